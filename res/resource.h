@@ -1,0 +1,116 @@
+// Resource and command identifiers. Read by the resource compiler and by the C++ code
+// (portable code included: it has no Windows dependency).
+#pragma once
+
+// Resources
+#define IDR_MAINFRAME 128          // menu, accelerators, icon, toolbar and its bitmap
+#define IDD_ABOUTBOX 100
+#define IDS_OPTIONS_CAPTION 102
+#define IDD_OPTIONS_PAGE 103
+#define IDD_CAPSEL 130
+#define IDD_RECTSEL 133
+#define IDB_CONTROL_KINDS 134
+#define IDB_ARROWS 140
+#define IDR_CONTEXT_MENU 143
+#define IDD_CURSOR_PASTE 144
+#define IDS_APP_TITLE 57344
+
+// Commands of the program
+#define ID_CAPTURE 32772
+#define ID_COPY_RANGE 32787
+#define ID_COPY_CONTROL 32788
+#define ID_ZOOM_X1 32789
+#define ID_ZOOM_X2 32790
+#define ID_ZOOM_X4 32791
+#define ID_ZOOM_X8 32792
+#define ID_ZOOM_X16 32793
+#define ID_SAVE_WHOLE 32794
+#define ID_SAVE_CONTROL 32795
+#define ID_ZOOM_IN 32804
+#define ID_ZOOM_OUT 32805
+#define ID_RECTSEL_WINDOW 32810
+#define ID_COLOR_1BIT 32815
+#define ID_COLOR_4BITS 32816
+#define ID_COLOR_8BITS 32817
+#define ID_COLOR_16BITS 32818
+#define ID_COLOR_24BITS 32819
+#define ID_UNDO 32820
+#define ID_COLOR_4BITS_FIXED 32821
+#define ID_GREYSCALE 32822
+#define ID_NEGATIVE 32824
+#define ID_FLIP 32825
+#define ID_MIRROR 32826
+#define ID_ROTATE_CW 32827
+#define ID_ROTATE_CCW 32828
+#define ID_ROTATE_180 32829
+#define ID_OPTIONS 32831
+#define ID_PASTE 32832
+#define ID_OPEN 32835
+#define ID_SELECT_THIS_CONTROL 32837
+#define ID_CURSOR_PASTE 32838
+#define ID_SIZE_WHOLE 32850
+#define ID_SIZE_CONTROL 32851
+#define ID_SIZE_RANGE 32852
+#define ID_SELECT_PREV_RANGE 32853
+
+// Standard command numbers of the application framework the program keeps
+#define ID_FILE_NEW 57600
+#define ID_FILE_OPEN 57601
+#define ID_FILE_SAVE 57603
+#define ID_SAVE_RANGE 57604
+#define ID_COPY_WHOLE 57634
+#define ID_EDIT_CUT 57635
+#define ID_EDIT_PASTE 57637
+#define ID_EDIT_UNDO 57643
+#define ID_APP_ABOUT 57664
+#define ID_APP_EXIT 57665
+#define ID_HELP_CONTENTS 57670
+#define ID_NEXT_PANE 57680
+#define ID_PREV_PANE 57681
+#define ID_VIEW_TOOLBAR 59392
+#define ID_VIEW_STATUS_BAR 59393
+#define ID_FIRST_PANE 59648
+
+// Status-bar panes (their string-table texts are the width templates)
+#define ID_INDICATOR_DIMENSIONS 59143
+#define ID_INDICATOR_COORDS 59144
+#define ID_INDICATOR_COLOR 59145
+#define ID_INDICATOR_BITS 59146
+#define ID_INDICATOR_PROGRESS 59147
+#define ID_INDICATOR_FILESIZE 59148
+
+// Controls: capture-target dialog (130)
+#define IDC_WINDOW_LIST 1000
+#define IDC_METHOD_NOW 1001
+#define IDC_METHOD_TIMER 1002
+#define IDC_METHOD_HOTKEY 1003
+#define IDC_SECONDS 1004
+#define IDC_SECONDS_SPIN 1005
+#define IDC_HOTKEY 1015
+#define IDC_CAPTURE_MOUSE 1019
+
+// Controls: selection-frame dialog (133), one per range edge move
+#define IDC_TOP_UP 1016
+#define IDC_TOP_DOWN 1017
+#define IDC_BOTTOM_UP 1018
+#define IDC_BOTTOM_DOWN 1019
+#define IDC_LEFT_LEFT 1020
+#define IDC_LEFT_RIGHT 1021
+#define IDC_RIGHT_RIGHT 1022
+#define IDC_RIGHT_LEFT 1023
+
+// Controls: options page (103)
+#define IDC_SWATCH 1020
+#define IDC_CHANGE_COLOR 1021
+
+// Controls: cursor paste dialog (144)
+#define IDC_ADVANCE 1019
+#define IDC_CURSOR_FILE 1023
+#define IDC_STRIP_PLACE 1024
+#define IDC_ICON_STRIP 100
+
+// Controls: about box (100)
+#define IDC_MAIL_ADDRESS 1004
+#define IDC_WEB_PAGE 1022
+#define IDC_SEND_MAIL 1023
+#define IDC_VERSION_TEXT 1025
