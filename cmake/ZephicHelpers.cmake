@@ -11,7 +11,8 @@
 function(zephic_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
-                                             -Wnon-virtual-dtor -Wold-style-cast)
+                                             -Wnon-virtual-dtor -Wold-style-cast
+                                             -Wno-missing-field-initializers)
   endif()
 endfunction()
 

@@ -1,0 +1,17 @@
+#pragma once
+// Turning what the screen shows of a window into a bitmap the program owns.
+
+#include <windows.h>
+
+#include "ui/Handles.h"
+
+// Copies the on-screen pixels of `target` (a top-level window, or the desktop window for the
+// whole screen area) into a new display-compatible bitmap, with the system palette on a
+// palette display, and draws the current cursor into it when `drawCursor` is 1. Whatever
+// `bitmap` and `palette` held before is deleted first. Returns whether the pixel copy worked.
+//
+// The bitmap has the size of the target's bounds; the on-screen part of them lands in its
+// top-left corner. When the bounds start left of or above the screen area, the cursor is placed
+// relative to that on-screen part as well, so pixels, cursor and control rectangles share one
+// origin: the top-left corner of what was grabbed.
+bool GrabWindow(HWND target, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor);

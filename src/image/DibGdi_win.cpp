@@ -1,0 +1,186 @@
+#include "image/DibGdi.h"
+
+#include <cstring>
+
+#include "image/Bytes.h"
+#include "ui/DeviceContext.h"
+
+namespace {
+
+// A BITMAPINFO with room for the largest colour table, so GDI can never write past it.
+struct InfoBuffer {
+  alignas(4) uint8_t bytes[kDibHeaderSize + 256 * 4] = {};
+  BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(bytes); }
+};
+
+bool IsPaletteDevice(HDC dc) { return (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0; }
+
+// Reads a bitmap's format and then its rows into a block obtained from `allocate`.
+// GetDIBits wants the bitmap selected nowhere, so only the palette goes into the memory
+// context: on a palette device it decides the colour table that comes back.
+class BitmapReader {
+ public:
+  BitmapReader(HDC refDC, HBITMAP bitmap, HPALETTE palette)
+      : bitmap_(bitmap),
+        memDC_(CreateCompatibleDC(refDC)),
+        palette_(memDC_.get(), palette != nullptr && IsPaletteDevice(refDC) ? palette : nullptr,
+                 false) {
+    if (palette_.selected()) RealizePalette(memDC_.get());
+  }
+
+  bool QueryFormat() {
+    if (bitmap_ == nullptr || !memDC_) return false;
+    BITMAP bm{};
+    if (GetObjectW(bitmap_, sizeof(bm), &bm) == 0 || bm.bmHeight <= 0) return false;
+    lines_ = static_cast<UINT>(bm.bmHeight);
+    query_ = InfoBuffer{};
+    StoreU32(query_.bytes, kDibHeaderSize);
+    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, nullptr, query_.info(), DIB_RGB_COLORS) ==
+        0) {
+      return false;
+    }
+    DibHeader header = ReadDibHeader(query_.bytes);
+    header.size = kDibHeaderSize;
+    return DibComputeLayout(header, layout_);
+  }
+
+  const DibLayout& layout() const { return layout_; }
+
+  // Fills `block` (layout().totalBytes bytes): header, table or masks, rows.
+  bool ReadInto(uint8_t* block) {
+    InfoBuffer info = query_;
+    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, block + layout_.pixelOffset, info.info(),
+                  DIB_RGB_COLORS) == 0) {
+      return false;
+    }
+    DibHeader header = ReadDibHeader(query_.bytes);
+    header.size = kDibHeaderSize;
+    header.sizeImage = static_cast<uint32_t>(layout_.imageBytes);
+    header.clrUsed = 0;
+    header.clrImportant = 0;
+    WriteDibHeader(block, header);
+    std::memcpy(block + kDibHeaderSize, info.bytes + kDibHeaderSize,
+                layout_.pixelOffset - kDibHeaderSize);
+    return true;
+  }
+
+ private:
+  HBITMAP bitmap_;
+  MemoryDc memDC_;
+  PaletteGuard palette_;
+  InfoBuffer query_;
+  DibLayout layout_;
+  UINT lines_ = 0;
+};
+
+}  // namespace
+
+bool DibFromBitmap(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& out) {
+  out.Reset();
+  BitmapReader reader(refDC, bitmap, palette);
+  if (!reader.QueryFormat()) return false;
+  PackedDib block;
+  if (!block.Allocate(reader.layout().totalBytes, true)) return false;
+  if (!reader.ReadInto(block.data())) return false;
+  out = std::move(block);
+  return true;
+}
+
+GlobalMemory DibFromBitmapGlobal(HDC refDC, HBITMAP bitmap, HPALETTE palette, size_t* totalSize,
+                                 size_t* headerSize) {
+  if (totalSize != nullptr) *totalSize = 0;
+  if (headerSize != nullptr) *headerSize = 0;
+  BitmapReader reader(refDC, bitmap, palette);
+  if (!reader.QueryFormat()) return GlobalMemory{};
+  const DibLayout& layout = reader.layout();
+  GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, layout.totalBytes));
+  if (!block) return GlobalMemory{};
+  {
+    GlobalLockGuard lock(block.get());
+    if (lock.data() == nullptr || !reader.ReadInto(static_cast<uint8_t*>(lock.data()))) {
+      return GlobalMemory{};
+    }
+  }
+  if (totalSize != nullptr) *totalSize = layout.totalBytes;
+  if (headerSize != nullptr) *headerSize = layout.pixelOffset;
+  return block;
+}
+
+GdiBitmap DibCreateSection(HDC refDC, const PackedDib& block) {
+  DibLayout layout;
+  if (!DibLayoutOf(block, layout) || layout.width == 0 || layout.height == 0) return GdiBitmap{};
+  void* bits = nullptr;
+  GdiBitmap section(CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(block.data()),
+                                     DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!section || bits == nullptr) return GdiBitmap{};
+  std::memcpy(bits, block.data() + layout.pixelOffset, layout.imageBytes);
+  GdiFlush();
+  return section;
+}
+
+GdiPalette DibPaletteFromSection(HDC refDC, HBITMAP bitmap) {
+  if (bitmap == nullptr || !IsPaletteDevice(refDC)) return GdiPalette{};
+  MemoryDc memDC(CreateCompatibleDC(refDC));
+  if (!memDC) return GdiPalette{};
+  SelectGuard select(memDC.get(), bitmap);
+  RGBQUAD table[256];
+  const UINT count = GetDIBColorTable(memDC.get(), 0, 256, table);
+  if (count == 0) return GdiPalette{};
+  struct {
+    WORD version;
+    WORD entries;
+    PALETTEENTRY entry[256];
+  } logical{0x300, static_cast<WORD>(count), {}};
+  for (UINT i = 0; i < count; ++i) {
+    logical.entry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
+  }
+  return GdiPalette(CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
+}
+
+bool DibWriteBmpFile(HDC refDC, HBITMAP bitmap, HPALETTE palette, const std::wstring& path) {
+  size_t total = 0;
+  size_t headerSize = 0;
+  GlobalMemory block = DibFromBitmapGlobal(refDC, bitmap, palette, &total, &headerSize);
+  if (!block) return false;
+  GlobalLockGuard lock(block.get());
+  if (lock.data() == nullptr) return false;
+  uint8_t fileHeader[kBmpFileHeaderSize];
+  MakeBmpFileHeader(fileHeader, total, headerSize);
+
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  const auto writeAll = [&file](const void* data, size_t size) {
+    DWORD written = 0;
+    return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
+           written == size;
+  };
+  const bool written = writeAll(fileHeader, sizeof(fileHeader)) && writeAll(lock.data(), total);
+  return file.Close() && written;
+}
+
+int BitmapBitCount(HDC refDC, HBITMAP bitmap) {
+  if (bitmap == nullptr) return 0;
+  MemoryDc memDC(CreateCompatibleDC(refDC));
+  if (!memDC) return 0;
+  BITMAP bm{};
+  if (GetObjectW(bitmap, sizeof(bm), &bm) == 0 || bm.bmHeight <= 0) return 0;
+  InfoBuffer query;
+  StoreU32(query.bytes, kDibHeaderSize);
+  if (GetDIBits(memDC.get(), bitmap, 0, static_cast<UINT>(bm.bmHeight), nullptr, query.info(),
+                DIB_RGB_COLORS) == 0) {
+    return 0;
+  }
+  return ReadDibHeader(query.bytes).bitCount;
+}
+
+void DibBitsText(HDC refDC, HBITMAP bitmap, std::wstring& text) {
+  if (bitmap == nullptr) {
+    text.clear();
+    return;
+  }
+  const int bits = BitmapBitCount(refDC, bitmap);
+  if (bits == 0) return;
+  const std::string narrow = FormatBitsText(bits);
+  text.assign(narrow.begin(), narrow.end());
+}
