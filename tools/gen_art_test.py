@@ -15,6 +15,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import gen_art  # noqa: E402
 
+RES_DIR = Path(__file__).resolve().parent.parent / "res"
+
 LEGEND = """colour . magenta
 colour k black
 colour r red
@@ -267,6 +269,42 @@ class CheckModeTest(unittest.TestCase):
         self.assertEqual(code, 2)
         self.assertIn("strip.bmp", message)
         self.assertFalse(self.output.exists())
+
+
+class CommittedArtTest(unittest.TestCase):
+    """The program loads these resources by size; a mistaken grid must not slip through."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.sources = {s.output: s for s in gen_art.load_sources(RES_DIR / "art")}
+
+    def test_binaries_match_their_sources(self):
+        self.assertEqual(run_main(["--check", "--res", str(RES_DIR)]), (0, ""))
+
+    def test_strips_have_the_sizes_the_program_cuts_them_into(self):
+        expected = {
+            "toolbar.bmp": ((16, 15), 19, (304, 15)),
+            "controlkinds.bmp": ((16, 16), 27, (432, 16)),
+            "arrows.bmp": ((13, 13), 4, (52, 13)),
+        }
+        for output, (cell, count, size) in expected.items():
+            with self.subTest(output):
+                source = self.sources[output]
+                self.assertEqual((source.cell, source.count), (cell, count))
+                info = read_info_header((RES_DIR / output).read_bytes(), 14)
+                self.assertEqual((info["width"], info["height"], info["bit_count"]),
+                                 (*size, 4))
+
+    def test_arrows_are_blue_on_magenta(self):
+        allowed = {index_of("blue"), index_of("magenta")}
+        for image in self.sources["arrows.bmp"].images:
+            with self.subTest(image.name):
+                used = {index for row in image.rows for index in row}
+                self.assertEqual(used, allowed)
+
+    def test_program_icon_holds_16_32_and_48(self):
+        icon = self.sources["zephic.ico"]
+        self.assertEqual(sorted(image.width for image in icon.images), [16, 32, 48])
 
 
 if __name__ == "__main__":
