@@ -75,9 +75,13 @@ build sanitizers "$BUILD/native-san" -DCMAKE_BUILD_TYPE=Debug -DZEPHIC_SANITIZE=
      run_ctest sanitizers "$BUILD/native-san"
 
 # 2. The committed bitmaps must match their readable sources.
-if [ -f "$ROOT/tools/gen_art.py" ]; then
-  if python3 "$ROOT/tools/gen_art.py" --check; then record "bitmaps match sources" 1 0
-  else record "bitmaps match sources" 0 1; fi
+if python3 "$ROOT/tools/gen_art.py" --check; then record "bitmaps match sources" 1 0
+else record "bitmaps match sources" 0 1; fi
+if python3 "$ROOT/tools/gen_art_test.py" >"$BUILD/gen_art_test.log" 2>&1; then
+  record "bitmap generator" 1 0
+else
+  tail -20 "$BUILD/gen_art_test.log"
+  record "bitmap generator" 0 1
 fi
 
 # 3. Fuzz targets, each for a bounded time over a copy of its seeds.
