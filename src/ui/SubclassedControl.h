@@ -1,0 +1,37 @@
+#pragma once
+// A C++ object attached to an existing control window (SetWindowSubclass), for controls
+// whose behaviour or drawing the program changes: owner-drawn buttons and list boxes.
+
+#include <windows.h>
+
+class SubclassedControl {
+ public:
+  SubclassedControl() = default;
+  virtual ~SubclassedControl();
+  SubclassedControl(const SubclassedControl&) = delete;
+  SubclassedControl& operator=(const SubclassedControl&) = delete;
+
+  // Attaches this object to `control`; false when it is already attached elsewhere or the
+  // system refuses.
+  bool Subclass(HWND control);
+  void Unsubclass();
+  HWND hwnd() const { return hwnd_; }
+
+  // The object attached to a window, if any.
+  static SubclassedControl* FromHandle(HWND control);
+
+  // Owner-draw requests passed on by the parent dialog.
+  virtual void DrawItem(const DRAWITEMSTRUCT&) {}
+  virtual void MeasureItem(MEASUREITEMSTRUCT&) {}
+
+ protected:
+  // Called once the object is attached (the MFC-style PreSubclassWindow moment).
+  virtual void OnSubclassed() {}
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR refData);
+  HWND hwnd_ = nullptr;
+};

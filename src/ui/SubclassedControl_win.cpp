@@ -1,0 +1,60 @@
+#include "ui/SubclassedControl.h"
+
+#include <commctrl.h>
+
+namespace {
+constexpr UINT_PTR kSubclassId = 0x5A45;  // one id for every attached object of the program
+}
+
+SubclassedControl::~SubclassedControl() { Unsubclass(); }
+
+bool SubclassedControl::Subclass(HWND control) {
+  if (control == nullptr || hwnd_ != nullptr || FromHandle(control) != nullptr) return false;
+  if (!SetWindowSubclass(control, &SubclassedControl::Procedure, kSubclassId,
+                         reinterpret_cast<DWORD_PTR>(this))) {
+    return false;
+  }
+  hwnd_ = control;
+  OnSubclassed();
+  return true;
+}
+
+void SubclassedControl::Unsubclass() {
+  if (hwnd_ != nullptr) {
+    RemoveWindowSubclass(hwnd_, &SubclassedControl::Procedure, kSubclassId);
+    hwnd_ = nullptr;
+  }
+}
+
+SubclassedControl* SubclassedControl::FromHandle(HWND control) {
+  DWORD_PTR refData = 0;
+  if (control == nullptr ||
+      !GetWindowSubclass(control, &SubclassedControl::Procedure, kSubclassId, &refData)) {
+    return nullptr;
+  }
+  return reinterpret_cast<SubclassedControl*>(refData);
+}
+
+LRESULT SubclassedControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefaultHandling(message, wParam, lParam);
+}
+
+LRESULT SubclassedControl::DefaultHandling(UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SubclassedControl::Procedure(HWND hwnd, UINT message, WPARAM wParam,
+                                              LPARAM lParam, UINT_PTR, DWORD_PTR refData) {
+  auto* self = reinterpret_cast<SubclassedControl*>(refData);
+  LRESULT result = 0;
+  try {
+    result = self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    result = DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+  if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(hwnd, &SubclassedControl::Procedure, kSubclassId);
+    self->hwnd_ = nullptr;
+  }
+  return result;
+}
