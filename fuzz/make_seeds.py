@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpora of the fuzz targets into seeds/<target>/.
+
+Each corpus holds a few well-formed inputs of the kinds the program meets and a few broken
+ones, so that the fuzzer starts from both sides of every check. Run it again after changing
+it; it rewrites the files it makes and leaves other seeds (regression inputs) alone.
+"""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def header(width, height, bits, compression=0, clr_used=0, size=40, inside_masks=b""):
+    head = struct.pack("<IiiHHIIiiII", size, width, height, 1, bits, compression, 0,
+                       3780, 3780, clr_used, 0)
+    head += inside_masks
+    return head + bytes(size - len(head))
+
+
+def masks(*values):
+    return struct.pack("<" + "I" * len(values), *values)
+
+
+def row_bytes(width, bits):
+    return (width * bits + 31) // 32 * 4
+
+
+def rows(width, height, bits, fill=0x5A):
+    return bytes([fill]) * (row_bytes(width, bits) * abs(height))
+
+
+def table(entries):
+    return b"".join(struct.pack("<I", 0x010203 * i) for i in range(entries))
+
+
+DIBS = {
+    "rgb24": header(3, 2, 24) + rows(3, 2, 24),
+    "mono_3x2": header(3, 2, 1) + table(2) + rows(3, 2, 1),
+    "pal4_topdown_short_table": header(5, -3, 4, clr_used=3) + table(3) + rows(5, 3, 4),
+    "pal8_short_table": header(4, 2, 8, clr_used=2) + table(2) + rows(4, 2, 8),
+    "bitfields565": header(3, 2, 16, compression=3) + masks(0xF800, 0x7E0, 0x1F)
+    + rows(3, 2, 16),
+    "v4_bitfields555": header(2, 2, 16, compression=3, size=108,
+                              inside_masks=masks(0x7C00, 0x3E0, 0x1F)) + rows(2, 2, 16),
+    "v5_bitfields888_topdown": header(2, -2, 32, compression=3, size=124,
+                                      inside_masks=masks(0xFF0000, 0xFF00, 0xFF))
+    + rows(2, 2, 32),
+    "rgb32_advisory_palette": header(2, 1, 32, clr_used=4) + table(4) + rows(2, 1, 32),
+    "rgb24_cut_by_one": (header(3, 2, 24) + rows(3, 2, 24))[:-1],
+    "rle8": header(4, 2, 8, compression=1) + table(256) + bytes(8),
+    "os2_core": struct.pack("<IHHHH", 12, 2, 2, 1, 24) + bytes(16),
+    "huge": header(0x7FFFFFFF, -0x7FFFFFFF, 32) + bytes(16),
+}
+
+
+def bmp_file(dib, off_bits=None):
+    if off_bits is None:
+        bits = struct.unpack_from("<H", dib, 14)[0]
+        compression = struct.unpack_from("<I", dib, 16)[0]
+        entries = {1: 2, 4: 16, 8: 256}.get(bits, 3 if compression == 3 else 0)
+        off_bits = 14 + 40 + 4 * entries
+    return b"BM" + struct.pack("<IHHI", 14 + len(dib), 0, 0, off_bits) + dib
+
+
+FILES = {
+    "rgb24": bmp_file(DIBS["rgb24"]),
+    "mono_3x2": bmp_file(DIBS["mono_3x2"]),
+    "bitfields565": bmp_file(DIBS["bitfields565"]),
+    "pal8_full_table": bmp_file(header(4, 2, 8) + table(256) + rows(4, 2, 8)),
+    "v5_with_gap": bmp_file(header(2, 1, 24, size=124) + b"\xEE" * 6 + rows(2, 1, 24),
+                            14 + 124 + 6),
+    "offset_zero": bmp_file(DIBS["rgb24"], 0),
+    "offset_past_end": bmp_file(DIBS["rgb24"], 0xFFFFFF),
+    "rgb24_cut_by_one": bmp_file(DIBS["rgb24_cut_by_one"]),
+    "not_bm": b"BA" + bmp_file(DIBS["rgb24"])[2:],
+}
+
+
+def rect(left, top, right, bottom):
+    return struct.pack("<iiii", left, top, right, bottom)
+
+
+def program_dib(width, height, bits, compression=0):
+    entries = {1: 2, 4: 16, 8: 256}.get(bits, 3 if compression == 3 else 0)
+    body = header(width, height, bits, compression)
+    image = rows(width, height, bits)
+    body = body[:20] + struct.pack("<I", len(image)) + body[24:]
+    extra = masks(0xF800, 0x7E0, 0x1F) if compression == 3 else table(entries)
+    return body + extra + image
+
+
+CROPS = {
+    "mono_from_3": rect(3, 0, 17, 5) + program_dib(20, 5, 1),
+    "pal4_reversed": rect(6, 4, 1, 0) + program_dib(7, -5, 4),
+    "pal8_negative_corner": rect(-5, -5, 10, 10) + program_dib(12, 12, 8),
+    "bitfields16": rect(1, 1, 3, 2) + program_dib(4, 3, 16, compression=3),
+    "rgb24_outside": rect(100, 0, 200, 2) + program_dib(5, 2, 24),
+    "rgb32_whole": rect(0, 0, 3, 3) + program_dib(3, -3, 32),
+    "extreme_rect": rect(-0x80000000, -0x80000000, 0x7FFFFFFF, 0x7FFFFFFF)
+    + program_dib(2, 2, 24),
+    "short_block": rect(0, 0, 1, 1) + program_dib(4, 4, 24)[:-3],
+}
+
+ICONS = {
+    "transparent": bytes([0x00, 0x40]),
+    "opaque_black_and_white": bytes([0x00, 0x00, 0x40, 0x40, 0x00, 0x40]),
+    "inverting": bytes([0x40, 0x00]),
+    "many_colours": bytes(range(0x80, 0x100)),
+}
+
+
+def write(target, seeds):
+    folder = os.path.join(HERE, "seeds", target)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+write("fuzz_external_dib", DIBS)
+write("fuzz_bmp_file", FILES)
+write("fuzz_dib_crop", CROPS)
+write("fuzz_icon_frame", ICONS)

@@ -1,0 +1,36 @@
+#include "transfer/PathText.h"
+
+namespace {
+
+constexpr char16_t kBackslash = u'\\';
+
+}  // namespace
+
+std::u16string GetFileExtension(const std::u16string& path) {
+  const size_t dot = path.rfind(u'.');
+  if (dot == std::u16string::npos) return {};
+  const size_t backslash = path.rfind(kBackslash);
+  if (backslash != std::u16string::npos && backslash > dot) return {};
+  return path.substr(dot + 1);
+}
+
+std::u16string GetDirectoryPart(const std::u16string& path) {
+  if (path.size() > 1 && path[0] == kBackslash && path[1] == kBackslash) {
+    const size_t first = path.find(kBackslash, 2);
+    if (first == std::u16string::npos || first == path.rfind(kBackslash)) return path;
+  }
+  const size_t last = path.rfind(kBackslash);
+  if (last == std::u16string::npos) return path;
+  return path.substr(0, last);
+}
+
+std::u16string AppendBmpExtensionIfMissing(const std::u16string& path) {
+  if (!GetFileExtension(path).empty()) return path;
+  return path + u".bmp";
+}
+
+std::string FormatSizeText(const Rect& rect) {
+  if (rect.IsEmpty()) return {};
+  return "width=\"" + std::to_string(rect.Width()) + "\" height=\"" +
+         std::to_string(rect.Height()) + "\"";
+}
