@@ -29,9 +29,8 @@ TEST(OrientationStep, MovesPointsAsEachTransformDoes) {
 }
 
 TEST(OrientationMapping, ControlRectangleFollowsAClockwiseTurn) {
-  const OrientationMapping m =
-      ComposeOrientation(kIdentityOrientation,
-                         OrientationStepFor(OrientationStepKind::kRotateClockwise, 300, 200));
+  const OrientationMapping m = ComposeOrientation(
+      kIdentityOrientation, OrientationStepFor(OrientationStepKind::kRotateClockwise, 300, 200));
   EXPECT_EQ(MapRectFromCapture(m, {10, 20, 60, 40}), (Rect{160, 10, 180, 60}));
   Rect back{160, 10, 180, 60};
   ASSERT_TRUE(MapRectToCapture(m, back));
@@ -77,7 +76,8 @@ TEST(OrientationMapping, SequencesThatUndoEachOtherGiveTheIdentity) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OrientationMapping m = kIdentityOrientation;
-    for (const Step& s : c.steps) m = ComposeOrientation(m, OrientationStepFor(s.kind, s.width, s.height));
+    for (const Step& s : c.steps)
+      m = ComposeOrientation(m, OrientationStepFor(s.kind, s.width, s.height));
     EXPECT_EQ(m, kIdentityOrientation);
   }
 }

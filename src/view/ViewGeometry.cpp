@@ -34,7 +34,9 @@ namespace {
 
 // Edges move by the signed remainder. Clip boxes in client coordinates are never negative,
 // where that would round the other way.
-int32_t LowerToMultiple(int32_t value, int32_t step) { return value - value % step; }
+int32_t LowerToMultiple(int32_t value, int32_t step) {
+  return value - value % step;
+}
 
 int32_t RaiseToMultiple(int32_t value, int32_t step) {
   const int32_t rest = value % step;
@@ -79,8 +81,10 @@ PicturePaintPlan PlanPicturePaint(const ViewGeometry& g, const Rect& client, con
   }
 
   // What the zoomed shown area covers from the client origin; the rest is background.
-  const int32_t coveredWidth = TruncToInt32(static_cast<double>(g.shown.Width() - g.hpos) * g.zoomX);
-  const int32_t coveredHeight = TruncToInt32(static_cast<double>(g.shown.Height() - g.vpos) * g.zoomY);
+  const int32_t coveredWidth =
+      TruncToInt32(static_cast<double>(g.shown.Width() - g.hpos) * g.zoomX);
+  const int32_t coveredHeight =
+      TruncToInt32(static_cast<double>(g.shown.Height() - g.vpos) * g.zoomY);
   if (coveredWidth < client.Width()) {
     const Rect right{ClampToInt32(int64_t{client.left} + coveredWidth), client.top, client.right,
                      client.bottom};
@@ -114,8 +118,8 @@ ScrollAxisLayout LayoutScrollAxis(int64_t shownExtent, double zoom, int64_t clie
 }
 
 ScrollBarsLayout LayoutScrollBars(const ViewGeometry& g, const Rect& client,
-                                  const ScrollBarState& horizontal,
-                                  const ScrollBarState& vertical, bool resetPositions) {
+                                  const ScrollBarState& horizontal, const ScrollBarState& vertical,
+                                  bool resetPositions) {
   return ScrollBarsLayout{
       LayoutScrollAxis(g.shown.Width(), g.zoomX, client.Width(), horizontal, resetPositions),
       LayoutScrollAxis(g.shown.Height(), g.zoomY, client.Height(), vertical, resetPositions)};

@@ -13,8 +13,8 @@
 struct ViewGeometry {
   double zoomX = 1.0;  // client pixels per picture pixel
   double zoomY = 1.0;
-  Rect shown;          // the shown area, current picture coordinates
-  int32_t hpos = 0;    // scroll positions, in picture pixels
+  Rect shown;        // the shown area, current picture coordinates
+  int32_t hpos = 0;  // scroll positions, in picture pixels
   int32_t vpos = 0;
 };
 
@@ -75,8 +75,8 @@ struct ScrollBarsLayout {
 
 // Both bars from one client rectangle taken before either changes.
 ScrollBarsLayout LayoutScrollBars(const ViewGeometry& g, const Rect& client,
-                                  const ScrollBarState& horizontal,
-                                  const ScrollBarState& vertical, bool resetPositions);
+                                  const ScrollBarState& horizontal, const ScrollBarState& vertical,
+                                  bool resetPositions);
 
 // Scroll request codes of WM_HSCROLL and WM_VSCROLL (line and page toward the start are the
 // same number for both bars).
@@ -88,9 +88,9 @@ inline constexpr int kScrollThumbPosition = 4;
 inline constexpr int kScrollThumbTrack = 5;
 
 struct ScrollMove {
-  bool moved = false;     // false: the position stays and nothing is redrawn
+  bool moved = false;  // false: the position stays and nothing is redrawn
   int32_t newPos = 0;
-  int32_t delta = 0;      // client pixels to shift the picture by
+  int32_t delta = 0;  // client pixels to shift the picture by
   // true: shift the existing pixels by delta; false: the jump is at least a client extent,
   // repaint everything.
   bool shiftPixels = false;

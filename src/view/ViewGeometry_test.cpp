@@ -19,6 +19,7 @@ TEST(ViewMapping, PictureToClientScalesFromTheShownCornerAndScroll) {
     Point picture;
     Point client;
   };
+  // clang-format off
   const Case cases[] = {
       {"zoom 2", View(2, kBigPicture), {10, 5}, {20, 10}},
       {"zoom 1/2 drops the odd pixel", View(0.5, kBigPicture), {11, 11}, {5, 5}},
@@ -26,6 +27,7 @@ TEST(ViewMapping, PictureToClientScalesFromTheShownCornerAndScroll) {
       {"left of the origin truncates toward zero", View(0.5, kBigPicture), {-3, -1}, {-1, 0}},
       {"zoom 3 with scroll", View(3, kBigPicture, 10, 20), {12, 25}, {6, 15}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(PictureToClient(c.view, c.picture), c.client);
@@ -39,6 +41,7 @@ TEST(ViewMapping, ClientToPictureFindsThePixelUnderAClientPoint) {
     Point client;
     Point picture;
   };
+  // clang-format off
   const Case cases[] = {
       {"zoom 2, first client pixel of a picture pixel", View(2, kBigPicture), {20, 10}, {10, 5}},
       {"zoom 2, last client pixel of it", View(2, kBigPicture), {21, 11}, {10, 5}},
@@ -49,6 +52,7 @@ TEST(ViewMapping, ClientToPictureFindsThePixelUnderAClientPoint) {
       {"sum beyond 32 bits saturates", View(1, {INT32_MAX - 5, 0, INT32_MAX, 10}, 10, 0),
        {10, 0}, {INT32_MAX, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ClientToPicture(c.view, c.client), c.picture);
@@ -67,6 +71,7 @@ TEST(ClipWidening, RoundsOutToWholePixelsOnlyAboveOneToOne) {
     Rect clip;
     Rect widened;
   };
+  // clang-format off
   const Case cases[] = {
       {"zoom 3", 3, 3, {4, 5, 10, 11}, {3, 3, 12, 12}},
       {"already on pixel edges", 4, 4, {8, 4, 16, 12}, {8, 4, 16, 12}},
@@ -76,6 +81,7 @@ TEST(ClipWidening, RoundsOutToWholePixelsOnlyAboveOneToOne) {
       {"only one factor above 1", 3, 1, {4, 5, 10, 11}, {4, 5, 10, 11}},
       {"edge near the top of the range", 16, 16, {0, 0, INT32_MAX, 1}, {0, 0, INT32_MAX, 16}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WidenClipToWholePixels(c.clip, c.zoomX, c.zoomY), c.widened);
@@ -97,6 +103,7 @@ TEST(PicturePaint, CopiesTheVisiblePartAndFillsTheBackgroundAroundIt) {
     std::optional<Rect> fillRight;
     std::optional<Rect> fillBelow;
   };
+  // clang-format off
   const Case cases[] = {
       {"small picture at 1:1", View(1, {0, 0, 100, 50}), client, true, false, {0, 0, 100, 50},
        {0, 0, 100, 50}, 100, 50, Rect{100, 0, 600, 400}, Rect{0, 50, 600, 400}},
@@ -119,6 +126,7 @@ TEST(PicturePaint, CopiesTheVisiblePartAndFillsTheBackgroundAroundIt) {
        client, true, false, {400, 0, 1000, 400}, {0, 0, 600, 400}, 600, 400, std::nullopt,
        std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const PicturePaintPlan plan = PlanPicturePaint(c.view, client, c.clip);
@@ -145,6 +153,7 @@ TEST(ScrollBarLayout, BarCoversThePicturePixelsThatDoNotFit) {
     bool reset;
     ScrollAxisLayout expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"1000 in 600 at zoom 1", 1000, 1, 600, {}, true, {true, 400, 0}},
       {"zooming to 2 keeps the relative position", 1000, 2, 600, {200, 0, 400}, false,
@@ -159,6 +168,7 @@ TEST(ScrollBarLayout, BarCoversThePicturePixelsThatDoNotFit) {
       {"position times range beyond 32 bits", 3000000, 1, 600, {100000, 0, 100000}, false,
        {true, 2999400, 2999400}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LayoutScrollAxis(c.shown, c.zoom, c.client, c.old, c.reset), c.expected);
@@ -183,6 +193,7 @@ TEST(ScrollRequest, MovesTheBarAndShiftsTheClientArea) {
     ScrollMove expected;
   };
   const ScrollBarState at3{3, 0, 700};
+  // clang-format off
   const Case cases[] = {
       {"line right at 1:1", kScrollLineForward, 0, {10, 0, 400}, 1, 600, {true, 11, -1, true}},
       {"line right at 1/2 onto an even position", kScrollLineForward, 0, at3, 0.5, 600,
@@ -211,6 +222,7 @@ TEST(ScrollRequest, MovesTheBarAndShiftsTheClientArea) {
       {"line right at the maximum does nothing", kScrollLineForward, 0, {400, 0, 400}, 1, 600, {}},
       {"end-scroll keeps the position", 8, 0, {10, 0, 400}, 1, 600, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ScrollMove move = ApplyScrollRequest(c.code, c.thumb, c.bar, c.zoom, c.client);
