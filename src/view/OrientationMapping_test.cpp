@@ -82,6 +82,40 @@ TEST(OrientationMapping, SequencesThatUndoEachOtherGiveTheIdentity) {
   }
 }
 
+TEST(OrientationMapping, ComposedMappingMovesPointsLikeTheStepsOneByOne) {
+  using K = OrientationStepKind;
+  const std::vector<std::vector<K>> sequences = {
+      {K::kRotateClockwise, K::kMirror, K::kRotateClockwise},
+      {K::kFlip, K::kRotateCounterClockwise, K::kMirror, K::kRotate180},
+      {K::kMirror, K::kRotateCounterClockwise, K::kFlip},
+  };
+  const Point points[] = {{0, 0}, {3, 4}, {29, 1}, {-7, 12}};
+  for (const std::vector<K>& steps : sequences) {
+    SCOPED_TRACE(testing::Message() << "sequence of " << steps.size() << " steps");
+    // A picture 30 x 20; quarter turns swap its sides for the next step.
+    int32_t width = 30;
+    int32_t height = 20;
+    OrientationMapping composed = kIdentityOrientation;
+    std::vector<OrientationMapping> applied;
+    for (K kind : steps) {
+      const OrientationMapping step = OrientationStepFor(kind, width, height);
+      composed = ComposeOrientation(composed, step);
+      applied.push_back(step);
+      if (kind == K::kRotateClockwise || kind == K::kRotateCounterClockwise) {
+        std::swap(width, height);
+      }
+    }
+    for (Point p : points) {
+      Point expected = p;
+      for (const OrientationMapping& step : applied) expected = MapPointFromCapture(step, expected);
+      EXPECT_EQ(MapPointFromCapture(composed, p), expected);
+      Point back = expected;
+      ASSERT_TRUE(MapPointToCapture(composed, back));
+      EXPECT_EQ(back, p);
+    }
+  }
+}
+
 TEST(OrientationMapping, MirroredRectangleCoversTheMirroredPixels) {
   const OrientationMapping m = OrientationStepFor(OrientationStepKind::kMirror, 10, 4);
   // Columns 0 and 1 land on columns 9 and 8.

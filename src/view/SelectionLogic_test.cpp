@@ -292,6 +292,8 @@ TEST(ArrowKeys, MoveThePointerByAPictureOrScrollAtTheEdge) {
                                    kVkRight, {90, 300},  0.5, middle, middle, kNone, kLineLeft},
       {"the horizontal direction is asked first",
                                    kVkUp,    {99, 99},   1,   middle, middle, kNone, kLineLeft},
+      {"on the left edge the horizontal rule still comes first",
+                                   kVkUp,    {100, 99},  1,   middle, middle, kNone, kLineLeft},
       {"right past the edge with the bar at its end falls to the vertical",
                                    kVkRight, {682, 483}, 1,   end,    middle, kNone, kLineDown},
   };
