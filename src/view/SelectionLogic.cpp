@@ -24,8 +24,8 @@ Rect DragRange(const ViewGeometry& g, Point anchor, Point pointer) {
   const Rect client{std::min(a.x, pointer.x), std::min(a.y, pointer.y), std::max(a.x, pointer.x),
                     std::max(a.y, pointer.y)};
   Rect r = ClientToPictureRect(g, client);
-  // The anchor lies inside the shown area, so only the edges that follow the pointer can
-  // leave it; left and top are pulled in from both sides, right and bottom from outside.
+  // Left and top are kept between the shown area's edges. Right and bottom only lose what
+  // lies past its far edge: with the anchor inside, they cannot fall short of the near one.
   const Rect& s = g.shown;
   r.left = std::min(std::max(r.left, s.left), s.right);
   r.right = std::min(r.right, s.right);
