@@ -1,0 +1,156 @@
+#include "app/CommandTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "res/resource.h"
+
+namespace {
+
+CommandState Picture(bool withRange) {
+  CommandState s;
+  s.hasPicture = true;
+  s.hasRange = withRange;
+  return s;
+}
+
+}  // namespace
+
+TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
+  struct Case {
+    int id;
+    bool withoutPicture;
+    bool pictureWithoutRange;
+    bool pictureWithRange;
+  };
+  // clang-format off
+  const Case cases[] = {
+      // always
+      {ID_CAPTURE, true, true, true},       {ID_OPEN, true, true, true},
+      {ID_OPTIONS, true, true, true},       {ID_HELP_CONTENTS, true, true, true},
+      {ID_APP_ABOUT, true, true, true},     {ID_APP_EXIT, true, true, true},
+      {ID_SELECT_THIS_CONTROL, true, true, true}, {ID_RECTSEL_WINDOW, true, true, true},
+      {ID_VIEW_TOOLBAR, true, true, true},  {ID_VIEW_STATUS_BAR, true, true, true},
+      {ID_FILE_NEW, true, true, true},      {ID_FILE_OPEN, true, true, true},
+      // a picture
+      {ID_SAVE_WHOLE, false, true, true},   {ID_SAVE_CONTROL, false, true, true},
+      {ID_COPY_WHOLE, false, true, true},   {ID_COPY_CONTROL, false, true, true},
+      {ID_SIZE_WHOLE, false, true, true},   {ID_SIZE_CONTROL, false, true, true},
+      {ID_CURSOR_PASTE, false, true, true},
+      {ID_COLOR_1BIT, false, true, true},   {ID_COLOR_4BITS, false, true, true},
+      {ID_COLOR_4BITS_FIXED, false, true, true}, {ID_COLOR_8BITS, false, true, true},
+      {ID_COLOR_16BITS, false, true, true}, {ID_COLOR_24BITS, false, true, true},
+      {ID_GREYSCALE, false, true, true},    {ID_NEGATIVE, false, true, true},
+      {ID_FLIP, false, true, true},         {ID_MIRROR, false, true, true},
+      {ID_ROTATE_CW, false, true, true},    {ID_ROTATE_CCW, false, true, true},
+      {ID_ROTATE_180, false, true, true},
+      {ID_ZOOM_X1, false, true, true},      {ID_ZOOM_X2, false, true, true},
+      {ID_ZOOM_X4, false, true, true},      {ID_ZOOM_X8, false, true, true},
+      {ID_ZOOM_X16, false, true, true},     {ID_ZOOM_IN, false, true, true},
+      {ID_ZOOM_OUT, false, true, true},
+      // a range
+      {ID_COPY_RANGE, false, false, true},  {ID_SAVE_RANGE, false, false, true},
+      {ID_SIZE_RANGE, false, false, true},
+      // neither: undo, paste and the previous range read other state
+      {ID_UNDO, false, false, false},       {ID_PASTE, false, false, false},
+      {ID_SELECT_PREV_RANGE, false, false, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(EvaluateCommand(c.id, CommandState{}).enabled, c.withoutPicture);
+    EXPECT_EQ(EvaluateCommand(c.id, Picture(false)).enabled, c.pictureWithoutRange);
+    EXPECT_EQ(EvaluateCommand(c.id, Picture(true)).enabled, c.pictureWithRange);
+  }
+}
+
+TEST(CommandTable, ARangeWithoutAPictureEnablesNothing) {
+  CommandState s;
+  s.hasRange = true;
+  EXPECT_FALSE(EvaluateCommand(ID_COPY_RANGE, s).enabled);
+  EXPECT_FALSE(EvaluateCommand(ID_SAVE_RANGE, s).enabled);
+}
+
+TEST(CommandTable, UndoPasteAndPreviousRangeFollowTheirOwnState) {
+  struct Case {
+    const char* name;
+    int id;
+    void (*set)(CommandState&);
+  };
+  const Case cases[] = {
+      {"undo needs a converted picture", ID_UNDO, [](CommandState& s) { s.hasConverted = true; }},
+      {"paste follows the clipboard, picture or not", ID_PASTE,
+       [](CommandState& s) { s.clipboardHasDib = true; }},
+      {"previous range needs one", ID_SELECT_PREV_RANGE,
+       [](CommandState& s) { s.prevRangeEmpty = false; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandState s = Picture(true);
+    EXPECT_FALSE(EvaluateCommand(c.id, s).enabled);
+    s = CommandState{};
+    c.set(s);
+    EXPECT_TRUE(EvaluateCommand(c.id, s).enabled);
+  }
+}
+
+TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
+  struct Case {
+    const char* name;
+    int id;
+    void (*set)(CommandState&);
+  };
+  const Case cases[] = {
+      {"toolbar", ID_VIEW_TOOLBAR, [](CommandState& s) { s.toolbarVisible = true; }},
+      {"status bar", ID_VIEW_STATUS_BAR, [](CommandState& s) { s.statusBarVisible = true; }},
+      {"selection-frame window", ID_RECTSEL_WINDOW,
+       [](CommandState& s) { s.rectSelVisible = true; }},
+  };
+  CommandState allVisible;
+  for (const Case& c : cases) c.set(allVisible);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandState s;
+    EXPECT_EQ(EvaluateCommand(c.id, s), (CommandStatus{true, false}));
+    c.set(s);
+    EXPECT_EQ(EvaluateCommand(c.id, s), (CommandStatus{true, true}));
+    // Each check reads its own window only.
+    for (const Case& other : cases) {
+      if (other.id != c.id) {
+        EXPECT_FALSE(EvaluateCommand(other.id, s).checked);
+      }
+    }
+  }
+  // No other command is ever checked, whatever the state.
+  CommandState everything = allVisible;
+  everything.hasPicture = everything.hasRange = everything.hasConverted = true;
+  everything.clipboardHasDib = true;
+  everything.prevRangeEmpty = false;
+  for (const CommandRule& rule : CommandRules()) {
+    if (rule.id == ID_VIEW_TOOLBAR || rule.id == ID_VIEW_STATUS_BAR ||
+        rule.id == ID_RECTSEL_WINDOW) {
+      continue;
+    }
+    SCOPED_TRACE(rule.id);
+    EXPECT_EQ(EvaluateCommand(rule.id, everything), (CommandStatus{true, false}));
+  }
+}
+
+TEST(CommandTable, CommandsWithoutARuleAreAlwaysEnabled) {
+  for (int id : {ID_FILE_SAVE, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_NEXT_PANE}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(CommandRuleFor(id), nullptr);
+    EXPECT_EQ(EvaluateCommand(id, CommandState{}), (CommandStatus{true, false}));
+  }
+}
+
+TEST(CommandTable, EachCommandHasOneRuleThatLookupFinds) {
+  std::set<int> seen;
+  for (const CommandRule& rule : CommandRules()) {
+    SCOPED_TRACE(rule.id);
+    EXPECT_TRUE(seen.insert(rule.id).second) << "listed twice";
+    EXPECT_EQ(CommandRuleFor(rule.id), &rule);
+    EXPECT_NE(rule.enabled, nullptr);
+  }
+}

@@ -1,0 +1,45 @@
+#include "app/FramePlacement.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainFramePlacement, SavedFrameIsCutToTheScreenOrReplaced) {
+  const Rect screen{0, 0, 1920, 1080};
+  struct Case {
+    const char* name;
+    Rect saved;
+    Rect placed;
+  };
+  const Case cases[] = {
+      {"on the screen", {100, 50, 900, 650}, {100, 50, 900, 650}},
+      {"maximised at exit", {-8, -8, 1928, 1048}, {0, 0, 1920, 1048}},
+      {"partly below the screen", {100, 900, 700, 1300}, {100, 900, 700, 1080}},
+      {"wholly right of the screen", {2000, 10, 2600, 500}, kDefaultMainFrame},
+      {"touching the right edge only", {1920, 10, 2600, 500}, kDefaultMainFrame},
+      {"nothing saved", {0, 0, 0, 0}, kDefaultMainFrame},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MainFramePlacement(screen, c.saved), c.placed);
+  }
+}
+
+TEST(SelectionFramePosition, IsPulledBackOntoThePrimaryScreen) {
+  struct Case {
+    const char* name;
+    Point saved;
+    Point placed;
+  };
+  const Case cases[] = {
+      {"on the screen", {300, 200}, {300, 200}},
+      {"left of the screen", {-50, 40}, {0, 40}},
+      {"above the screen", {40, -1}, {40, 0}},
+      {"beyond the right edge", {5000, 40}, {1920, 40}},
+      {"on the right edge", {1920, 40}, {1920, 40}},
+      {"just inside the bottom edge", {10, 1079}, {10, 1079}},
+      {"beyond both", {3000, 3000}, {1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SelectionFramePosition(c.saved, 1920, 1080), c.placed);
+  }
+}
