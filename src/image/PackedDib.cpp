@@ -192,7 +192,9 @@ bool DibCrop(const PackedDib& block, Rect rect, PackedDib& out) {
   const uint64_t bitsPerPixel = uint64_t(src.bitCount);
   const uint64_t rowBits = uint64_t(dst.width) * bitsPerPixel;
   const size_t usedBytes = size_t((rowBits + 7) / 8);
-  for (uint32_t y = 0; y < dst.height; ++y) {
+  // A crop of width 0 has no row bytes at all, however tall it is.
+  const uint32_t rows = dst.rowBytes == 0 ? 0 : dst.height;
+  for (uint32_t y = 0; y < rows; ++y) {
     const uint8_t* from = srcPixels + src.MemoryRowOf(uint32_t(top) + y) * src.rowBytes;
     uint8_t* to = dstPixels + dst.MemoryRowOf(y) * dst.rowBytes;
     if (bitsPerPixel >= 8) {
