@@ -3,23 +3,22 @@
 #include <algorithm>
 
 #include "geometry/Truncation.h"
+#include "geometry/TextFormat.h"
 
 std::string DimensionsText(const Rect& r) {
   if (r.IsEmpty()) return {};
-  return std::to_string(r.Width()) + "x" + std::to_string(r.Height());
+  return Format("%lldx%lld", static_cast<long long>(r.Width()), static_cast<long long>(r.Height()));
 }
 
 std::string CoordinatesText(const Rect& r) {
   if (r.IsEmpty()) return {};
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+  return Format("(%d,%d)-(%d,%d)", r.left, r.top, r.right, r.bottom);
 }
 
 std::string PixelColorText(int32_t color) {
   if (color < 0) return {};
   const uint32_t c = static_cast<uint32_t>(color);
-  return "RGB(" + std::to_string(c & 0xFF) + "," + std::to_string((c >> 8) & 0xFF) + "," +
-         std::to_string((c >> 16) & 0xFF) + ")";
+  return Format("RGB(%u,%u,%u)", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 namespace {
@@ -54,5 +53,5 @@ std::string FileSizeText(const std::optional<BitmapDescription>& bitmap, const R
   if (!bitmap) return {};
   const std::optional<int64_t> bytes = BmpFileSizeOf(*bitmap, sizeRect);
   if (!bytes) return {};
-  return std::to_string(*bytes / 1024) + "KB";
+  return Format("%lldKB", static_cast<long long>(*bytes / 1024));
 }

@@ -1,5 +1,6 @@
 #include "app/ZoomSteps.h"
 
+#include "geometry/TextFormat.h"
 #include "geometry/Truncation.h"
 #include "res/resource.h"
 
@@ -17,8 +18,8 @@ std::optional<ZoomFactors> ZoomOutStep(const ZoomFactors& z) {
 
 std::string ZoomText(double zoom) {
   if (!(zoom > 0)) return {};
-  if (zoom >= 1.0) return "x" + std::to_string(TruncToInt32(zoom));
-  return "/" + std::to_string(TruncToInt32(1.0 / zoom));
+  if (zoom >= 1.0) return Format("x%d", TruncToInt32(zoom));
+  return Format("/%d", TruncToInt32(1.0 / zoom));
 }
 
 std::optional<double> FixedZoomForCommand(int commandId) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "geometry/TextFormat.h"
 #include "image/Bytes.h"
 
 DibHeader ReadDibHeader(const uint8_t* p) {
@@ -228,4 +229,4 @@ bool DibEncodeBmpFile(const PackedDib& block, std::vector<uint8_t>& file) {
   return true;
 }
 
-std::string FormatBitsText(int bitCount) { return std::to_string(bitCount) + "Bits"; }
+std::string FormatBitsText(int bitCount) { return Format("%dBits", bitCount); }

@@ -1,5 +1,7 @@
 #include "transfer/PathText.h"
 
+#include "geometry/TextFormat.h"
+
 namespace {
 
 constexpr char16_t kBackslash = u'\\';
@@ -31,6 +33,6 @@ std::u16string AppendBmpExtensionIfMissing(const std::u16string& path) {
 
 std::string FormatSizeText(const Rect& rect) {
   if (rect.IsEmpty()) return {};
-  return "width=\"" + std::to_string(rect.Width()) + "\" height=\"" +
-         std::to_string(rect.Height()) + "\"";
+  return Format("width=\"%lld\" height=\"%lld\"", static_cast<long long>(rect.Width()),
+                static_cast<long long>(rect.Height()));
 }
