@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "capture/ScreenArea.h"
 #include "image/DibGdi.h"
 #include "ui/DeviceContext.h"
@@ -9,13 +11,25 @@
 
 namespace {
 
-COLORREF Pattern(int x, int y) { return RGB((x * 7) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF); }
+// On a palette display Wine maps colours differently for its own window surfaces and for the
+// screen, so there the pattern keeps to the 16 colours every palette holds exactly.
+COLORREF Pattern(int x, int y) {
+  if (ScreenDepth() <= 8) {
+    static const COLORREF kVga[] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                    0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                    0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+    return kVga[(x / 3 + y / 5) % 16];
+  }
+  return RGB((x * 7) & 0xFF, (y * 13) & 0xFF, (x ^ y) & 0xFF);
+}
 
 struct Grabbed {
   PackedDib block;
   bool copied = false;
   bool hasPalette = false;
   int width = 0, height = 0;
+
+  uint32_t PixelKey(int x, int y) const { return BlockPixel(block, uint32_t(x), uint32_t(y)); }
 };
 
 Grabbed Grab(HWND target, int drawCursor) {
@@ -34,11 +48,10 @@ Grabbed Grab(HWND target, int drawCursor) {
 }
 
 // Compares `part` of `picture` with the same-sized area of `desktop` starting at `at`.
-void ExpectSamePixels(const PackedDib& picture, RECT part, const PackedDib& desktop, POINT at) {
+void ExpectSamePixels(const Grabbed& picture, RECT part, const Grabbed& desktop, POINT at) {
   for (int y = part.top; y < part.bottom; ++y) {
     for (int x = part.left; x < part.right; ++x) {
-      ASSERT_EQ(BlockPixel(picture, uint32_t(x), uint32_t(y)),
-                BlockPixel(desktop, uint32_t(at.x + x - part.left), uint32_t(at.y + y - part.top)))
+      ASSERT_EQ(picture.PixelKey(x, y), desktop.PixelKey(at.x + x - part.left, at.y + y - part.top))
           << "at " << x << "," << y;
     }
   }
@@ -62,10 +75,21 @@ TEST(GrabWindow, WindowIsGrabbedPixelExactlyWithItsFrame) {
   EXPECT_EQ(grab.width, bounds.right - bounds.left);
   EXPECT_EQ(grab.height, bounds.bottom - bounds.top);
 
-  // The whole window, frame included, is what the screen shows at its place.
+  // The whole window, frame included, is what the screen shows at its place. (Wine draws the
+  // frame in colours a palette display cannot hold exactly; there only the client area is
+  // compared.)
   const Grabbed desktop = Grab(GetDesktopWindow(), 0);
-  ExpectSamePixels(grab.block, {0, 0, grab.width, grab.height}, desktop.block,
-                   {bounds.left, bounds.top});
+  RECT compared{0, 0, grab.width, grab.height};
+  if (ScreenDepth() <= 8) {
+    POINT client{0, 0};
+    ClientToScreen(window.hwnd(), &client);
+    RECT inside;
+    GetClientRect(window.hwnd(), &inside);
+    compared = {client.x - bounds.left, client.y - bounds.top,
+                client.x - bounds.left + inside.right, client.y - bounds.top + inside.bottom};
+  }
+  ExpectSamePixels(grab, compared, desktop,
+                   {bounds.left + compared.left, bounds.top + compared.top});
 
   // And its client area is the painted pattern where the display can show it exactly.
   if (ScreenDepth() >= 24) {
@@ -166,7 +190,7 @@ TEST(GrabWindow, WindowOverTheScreenEdgesKeepsItsSizeWithTheVisiblePartTopLeft) 
     RECT visible{};
     IntersectRect(&visible, &area, &bounds);
     const Grabbed desktop = Grab(GetDesktopWindow(), 0);
-    ExpectSamePixels(grab.block, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
-                     desktop.block, {visible.left, visible.top});
+    ExpectSamePixels(grab, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
+                     desktop, {visible.left, visible.top});
   }
 }
