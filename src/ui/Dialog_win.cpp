@@ -93,6 +93,12 @@ INT_PTR Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     }
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (!SubclassedControl::ReflectNotify(lParam, result)) return FALSE;
+      SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, result);
+      return TRUE;
+    }
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (SubclassedControl* control =

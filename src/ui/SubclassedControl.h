@@ -23,6 +23,12 @@ class SubclassedControl {
   // Owner-draw requests passed on by the parent dialog.
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
   virtual void MeasureItem(MEASUREITEMSTRUCT&) {}
+  // A WM_NOTIFY the control sent its parent, handed back to the control's object by the parent
+  // (see ReflectNotify). True when handled; `result` is then the answer to the notification.
+  virtual bool OnReflectedNotify(const NMHDR&, LRESULT&) { return false; }
+
+  // For parents: gives a WM_NOTIFY to the object of the control that sent it, if any.
+  static bool ReflectNotify(LPARAM lParam, LRESULT& result);
 
  protected:
   // Called once the object is attached (the MFC-style PreSubclassWindow moment).

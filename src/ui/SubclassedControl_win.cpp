@@ -35,6 +35,13 @@ SubclassedControl* SubclassedControl::FromHandle(HWND control) {
   return reinterpret_cast<SubclassedControl*>(refData);
 }
 
+bool SubclassedControl::ReflectNotify(LPARAM lParam, LRESULT& result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header == nullptr) return false;
+  SubclassedControl* control = FromHandle(header->hwndFrom);
+  return control != nullptr && control->OnReflectedNotify(*header, result);
+}
+
 LRESULT SubclassedControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultHandling(message, wParam, lParam);
 }
