@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "app/Settings.h"
+
 class CMainFrame;
 
 class CZEPHICApp {
@@ -24,5 +26,6 @@ class CZEPHICApp {
   CMainFrame* MainFrame() const { return frame_.get(); }
 
  private:
+  Settings settings_;
   std::unique_ptr<CMainFrame> frame_;
 };

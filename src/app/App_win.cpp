@@ -16,7 +16,7 @@ BOOL CZEPHICApp::InitInstance() {
   // ignored. Failure (Wine answers error 87) changes nothing.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 
-  frame_ = std::make_unique<CMainFrame>();
+  frame_ = std::make_unique<CMainFrame>(settings_);
   if (!frame_->LoadFrame()) return FALSE;
   ShowWindow(frame_->hwnd(), SW_SHOW);
   UpdateWindow(frame_->hwnd());
@@ -25,7 +25,10 @@ BOOL CZEPHICApp::InitInstance() {
 
 int CZEPHICApp::Run() {
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    // Like the framework's idle time: when the queue runs empty, the toolbar catches up.
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && frame_) frame_->OnIdle();
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     if (frame_ && frame_->PreTranslateMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

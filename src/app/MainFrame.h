@@ -1,22 +1,117 @@
 #pragma once
-// The program's main window.
+// The program's main window: menu, toolbar with the zoom read-out, status bar, and a splitter
+// holding the control tree (left) and the picture view (right). It receives every command,
+// decides from the command table when each is enabled or checked, and runs it or hands it to
+// the part of the program that owns it. It also holds the control rectangle table, the capture
+// session's timer and target, the save folder and the previous range.
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
+#include "app/MainToolbar.h"
+#include "app/Settings.h"
+#include "app/Splitter.h"
+#include "app/StatusBar.h"
+#include "app/CommandTable.h"
+#include "capture/ControlSnapshot.h"
+#include "geometry/Rect.h"
+#include "ui/Handles.h"
 #include "ui/Window.h"
+#include "view/PicWnd.h"
 
 class CMainFrame : public Window {
  public:
   static constexpr const wchar_t* kClassName = L"ZephicMainFrame";
 
-  // Creates the frame window from resource 128 (menu, icon, title). False on failure.
+  explicit CMainFrame(Settings& settings);
+  ~CMainFrame() override;
+
+  // Creates the frame window from resource 128 (menu, accelerators, icon, title). False on
+  // failure.
   bool LoadFrame();
-  // Lets the frame take keyboard messages before they are dispatched (accelerators, dialogs).
+  // Lets the frame take keyboard messages before they are dispatched (accelerators, modeless
+  // dialogs).
   bool PreTranslateMessage(MSG& msg);
+  // Brings the toolbar's buttons up to date; the message loop calls it when the queue is empty.
+  void OnIdle();
+
+  CPicWnd& View() { return m_view; }
+  StatusBar& StatusBarPanes() { return m_wndStatusBar; }
+  MainToolbar& Toolbar() { return m_wndToolBar; }
+  KfxSplitter& Splitter() { return m_wndSplitter; }
+  HWND TreeWindow() const { return m_hTree; }
+
+  // The state the command rules read.
+  CommandState CurrentCommandState() const;
+  // Runs a command as the menu, toolbar or an accelerator would: only when it is enabled.
+  bool ExecuteCommand(UINT id);
+
+  // Read-outs.
+  void ShowDimensions(const Rect& r);
+  void ShowCoordinates(const Rect& r);
+  void ShowPixelColor(int32_t color);
+  void ShowBitsText(const std::wstring& text);
+  void UpdateFileSize();
+  void SetViewZoom(double zx, double zy);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  using Handler = void (CMainFrame::*)();
+  struct CommandHandler {
+    UINT id;
+    Handler handler;
+  };
+  static const CommandHandler kHandlers[];
+
+  void PreCreateWindow(CREATESTRUCTW& cs);
+  LRESULT OnCreate();
+  bool OnCreateClient();
+  void OnSize();
   void OnDestroy();
+  void OnCommand(UINT id);
+  void OnInitMenuPopup(HMENU menu);
+  LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
+  LRESULT OnViewNotify(WPARAM code, LPARAM lParam);
+  LRESULT OnTreeSelChanged();
+  void OnPaletteChanged(HWND focusWindow);
+  LRESULT OnQueryNewPalette();
+
+  // Commands of the frame itself.
+  void OnZoomIn();
+  void OnZoomOut();
+  void OnZoomFixed();
+  void OnViewToolbar();
+  void OnViewStatusBar();
+  void OnAppExit();
+  void OnHelpContents();
+  void OnNextPane();
+  void OnRectSelWindow();
+  void OnSelectPrevRange();
+  void OnCursorPaste();
+  void OnNothing() {}
+
+  void SelectControlAt(int x, int y);
+
+  Settings& settings_;
+  UINT currentCommand_ = 0;
+
+  // Members in the documented order.
+  KfxSplitter m_wndSplitter;
+  // The control snapshot: the control rectangle table (controlRects, entry 0 the root, the
+  // others in preorder), the capture offset, and the items the tree shows.
+  ControlSnapshot m_snapshot;
+  UINT_PTR m_nCaptureTimer = 0;
+  HWND m_hCaptureTarget = nullptr;
+  std::wstring m_strSaveDir;
+  MainToolbar m_wndToolBar;
+  StatusBar m_wndStatusBar;
+  Rect m_rcPrevRange;
+
+  CPicWnd m_view;
+  HWND m_hTree = nullptr;
+  HACCEL accelerators_ = nullptr;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// The frame's status bar: six panes found by their indicator IDs, each as wide as its
+// string-table template text.
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+class StatusBar {
+ public:
+  // The panes from left to right. The file-size pane stands before the progress pane although
+  // its ID is higher.
+  static const std::array<UINT, 6> kIndicators;
+
+  bool Create(HWND frame, UINT id);
+  HWND hwnd() const { return hwnd_; }
+  // Index of the pane with this indicator ID, or -1 when there is none.
+  int CommandToIndex(UINT id) const;
+  // Sets a pane's text and redraws it at once; a missing pane is skipped.
+  void SetPaneText(UINT id, const std::wstring& text);
+  std::wstring PaneText(UINT id) const;
+  // The pane's rectangle in status-bar client coordinates (empty when there is no such pane).
+  RECT PaneRect(UINT id) const;
+  // Lets the bar follow the frame's new size.
+  void Resize();
+
+ private:
+  HWND hwnd_ = nullptr;
+};
