@@ -1,0 +1,216 @@
+#include "view/PicWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "image/DibGdi.h"
+#include "image/DibTestPictures.h"
+#include "ui/DeviceContext.h"
+#include "ui/PrivateMessages.h"
+#include "ui/WinTestSupport.h"
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(10, 200, 30);
+
+// Colour of picture pixel (x, y): constant over 4 x 4 blocks, so that reduced zooms (which
+// combine the dropped pixels) still show exact colours.
+COLORREF PictureColor(int x, int y) {
+  return RGB(((x / 4) * 37) & 0xFF, ((y / 4) * 53) & 0xFF, 128 + (((x / 4) + (y / 4)) & 1) * 64);
+}
+
+GdiBitmap MakePicture(int width, int height) {
+  WindowDc screen(nullptr);
+  std::vector<uint8_t> rows(size_t(DibRowBytes(width, 24)) * size_t(height));
+  PackedDib dib = MakeTestDib(width, height, 24, kBiRgb, {});
+  DibLayout layout;
+  DibLayoutOf(dib, layout);
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = dib.data() + layout.pixelOffset + layout.MemoryRowOf(uint32_t(y)) * layout.rowBytes;
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = PictureColor(x, y);
+      row[3 * x] = GetBValue(c);
+      row[3 * x + 1] = GetGValue(c);
+      row[3 * x + 2] = GetRValue(c);
+    }
+  }
+  return DibCreateSection(screen.get(), dib);
+}
+
+// A top-level window holding the view and recording what the view tells its frame.
+class ViewHost : public Window {
+ public:
+  ViewHost() {
+    WNDCLASSEXW wc{};
+    wc.lpszClassName = L"ZephicViewTestHost";
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    RegisterWindowClass(wc);
+    CreateWindowOfClass(wc.lpszClassName, L"host", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST, 40, 40,
+                        320, 240, nullptr, nullptr);
+    view.Create(hwnd(), RECT{0, 0, 320, 240}, 1, false);
+    view.SetBackColor(kBackground);
+    PumpMessages(100);
+  }
+
+  struct Note {
+    WPARAM code;
+    Rect rect;
+    LPARAM value;
+  };
+  std::vector<Note> notes;
+  CPicWnd view;
+
+  // The view's client pixels as the screen shows them.
+  PackedDib ClientPixels() {
+    InvalidateRect(view.hwnd(), nullptr, FALSE);
+    UpdateWindow(view.hwnd());
+    RECT client;
+    GetClientRect(view.hwnd(), &client);
+    WindowDc dc(view.hwnd());
+    MemoryDc mem(CreateCompatibleDC(dc.get()));
+    GdiBitmap copy(CreateCompatibleBitmap(dc.get(), client.right, client.bottom));
+    {
+      SelectGuard select(mem.get(), copy.get());
+      BitBlt(mem.get(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
+    }
+    PackedDib block;
+    DibFromBitmap(dc.get(), copy.get(), nullptr, block);
+    return block;
+  }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == UWM_VIEWNOTIFY) {
+      Note note{wParam, {}, lParam};
+      if (wParam == VN_RANGESIZE || wParam == VN_RANGECOORDS) {
+        const RECT* r = reinterpret_cast<const RECT*>(lParam);
+        note.rect = Rect{r->left, r->top, r->right, r->bottom};
+      }
+      notes.push_back(note);
+      return 0;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+TEST(PictureView, RendersThePictureAtEveryZoomWithBackgroundAndRangeFrame) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
+  host.view.SetRange(Rect{4, 4, 12, 8});
+  for (double zoom : {0.25, 0.5, 1.0, 2.0, 3.0, 16.0}) {
+    SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+    host.view.SetZoom(zoom, zoom);
+    for (int scrolls : {0, 3}) {
+      for (int i = 0; i < scrolls; ++i) SendMessageW(host.view.hwnd(), WM_HSCROLL, SB_LINERIGHT, 0);
+      const ViewGeometry g = host.view.Geometry();
+      if (scrolls > 0 && zoom < 4) {
+        EXPECT_EQ(g.hpos, 0) << "the picture fits: no scrolling";
+      }
+      const PackedDib pixels = host.ClientPixels();
+      DibLayout layout;
+      ASSERT_TRUE(DibLayoutOf(pixels, layout));
+      const Rect frame = PictureToClientRect(g, Rect{4, 4, 12, 8});
+      for (int32_t y = 0; y < int32_t(layout.height); ++y) {
+        for (int32_t x = 0; x < layout.width; ++x) {
+          const Point p = ClientToPicture(g, {x, y});
+          const bool inside = p.x >= 0 && p.y >= 0 && p.x < 64 && p.y < 48 &&
+                              double(x) < (64 - g.hpos) * zoom && double(y) < (48 - g.vpos) * zoom;
+          COLORREF expected = inside ? PictureColor(p.x, p.y) : kBackground;
+          const bool onFrame =
+              ((x == frame.left || x == frame.right - 1) && y >= frame.top && y < frame.bottom) ||
+              ((y == frame.top || y == frame.bottom - 1) && x >= frame.left && x < frame.right);
+          if (onFrame) expected = expected ^ 0xFFFFFF;
+          ASSERT_EQ(BlockPixel(pixels, uint32_t(x), uint32_t(y)), expected)
+              << "client " << x << "," << y << " scrolled " << g.hpos;
+        }
+      }
+    }
+    SendMessageW(host.view.hwnd(), WM_HSCROLL, SB_LEFT, 0);
+    SendMessageW(host.view.hwnd(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  }
+}
+
+TEST(PictureView, NewPictureAfterATurnShowsUnrotatedAtOneWithoutRange) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(30, 20), GdiPalette{});
+  host.view.ComposeOrientation(OrientationStepFor(OrientationStepKind::kRotateClockwise, 30, 20));
+  host.view.SetZoom(3, 3);
+  host.view.SetRange(Rect{0, 0, 5, 5});
+  host.view.SetPicture(MakePicture(40, 10), GdiPalette{});
+  double zx = 0, zy = 0;
+  host.view.GetZoom(zx, zy);
+  EXPECT_EQ(zx, 1.0);
+  EXPECT_EQ(host.view.Orientation(), kIdentityOrientation);
+  EXPECT_EQ(host.view.GetControlRect(), (Rect{0, 0, 40, 10}));
+  EXPECT_EQ(host.view.GetRange(), (Rect{0, 0, 0, 0}));
+  EXPECT_FALSE(host.view.HasRange());
+}
+
+TEST(PictureView, DragSelectsAPixelExactRangeAndReportsIt) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
+  host.ClientPixels();  // painted, as the screen is by the time the pointer moves
+  HWND view = host.view.hwnd();
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 10, 10}));
+  EXPECT_EQ(host.view.Mode(), VM_DRAGGING);
+  host.notes.clear();
+  SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 15));
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 20, 15}));
+  ASSERT_EQ(host.notes.size(), 3u);
+  EXPECT_EQ(host.notes[0].code, VN_RANGESIZE);
+  EXPECT_EQ(host.notes[0].rect, (Rect{10, 10, 20, 15}));
+  EXPECT_EQ(host.notes[1].code, VN_RANGECOORDS);
+  EXPECT_EQ(host.notes[2].code, VN_PIXELCOLOR);
+  EXPECT_EQ(COLORREF(host.notes[2].value), PictureColor(20, 15));
+  // Back past the anchor: the same rectangle from the other side, clamped to the picture.
+  SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(200, 100));
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 64, 48}));
+  SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(200, 100));
+  EXPECT_EQ(host.view.Mode(), VM_IDLE);
+  // Outside the shown area the colour read-out reports none.
+  host.notes.clear();
+  SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_EQ(uint32_t(host.notes[0].value), 0x80000000u);
+  // A press outside the shown area starts nothing.
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  EXPECT_EQ(host.view.Mode(), VM_IDLE);
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 64, 48}));
+}
+
+TEST(PictureView, NudgesMoveOneEdgeAndRefuseToEmptyTheRange) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
+  host.view.SetRange(Rect{10, 10, 20, 20});
+  HWND view = host.view.hwnd();
+  SendMessageW(view, UWM_SELCHANGE, 0, 1017);
+  SendMessageW(view, UWM_SELCHANGE, 0, 1017);
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 12, 20, 20}));
+  host.view.SetRange(Rect{10, 10, 11, 20});
+  SendMessageW(view, UWM_SELCHANGE, 0, 1021);
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 11, 20})) << "would empty the range";
+  host.view.SetRange(Rect{0, 10, 5, 20});
+  SendMessageW(view, UWM_SELCHANGE, 0, 1020);
+  EXPECT_EQ(host.view.GetRange(), (Rect{0, 10, 5, 20})) << "would leave the shown area";
+}
+
+TEST(PictureView, ShownControlNarrowsPaintingAndSelection) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
+  const Rect control{8, 4, 24, 20};
+  host.view.ShowControl(&control);
+  EXPECT_EQ(host.view.GetControlRect(), control);
+  EXPECT_EQ(host.view.GetRange(), (Rect{8, 4, 8, 4}));
+  const PackedDib pixels = host.ClientPixels();
+  EXPECT_EQ(BlockPixel(pixels, 0, 0), PictureColor(8, 4));
+  EXPECT_EQ(BlockPixel(pixels, 15, 15), PictureColor(23, 19));
+  EXPECT_EQ(BlockPixel(pixels, 16, 5), kBackground) << "right of the control";
+  EXPECT_EQ(BlockPixel(pixels, 5, 16), kBackground) << "below the control";
+  // A press right of the control starts nothing.
+  SendMessageW(host.view.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
+  EXPECT_EQ(host.view.Mode(), VM_IDLE);
+}
