@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@
 #include "ui/Handles.h"
 #include "ui/Window.h"
 #include "view/PicWnd.h"
+
+// Which rectangle of the current picture a copy, save or size command takes.
+enum class TransferScope { Whole = 0, Control = 1, Range = 2 };
 
 class CMainFrame : public Window {
  public:
@@ -55,6 +60,24 @@ class CMainFrame : public Window {
   void ShowBitsText(const std::wstring& text);
   void UpdateFileSize();
   void SetViewZoom(double zx, double zy);
+
+  // Copy, save and size text.
+  Rect ScopeRect(TransferScope scope) const;
+  void CopyPictureToClipboard(TransferScope scope);
+  void SavePictureAs(TransferScope scope);
+  // The part of SavePictureAs after the dialog: writes the scope's picture to `path` (".bmp"
+  // appended when it has no extension). False when nothing could be written.
+  bool SavePictureTo(TransferScope scope, const std::wstring& path);
+  int CopySizeText(const Rect& rect);
+  const Rect& PrevRange() const { return m_rcPrevRange; }
+  const std::wstring& SaveDir() const { return m_strSaveDir; }
+
+  // Paste, open and drop.
+  void PastePicture();
+  void OpenPictureFile();
+  int LoadPictureFile(const std::wstring& path);
+  void AdoptPicture(GdiBitmap bitmap, const wchar_t* rootText, int kind);
+  const ControlSnapshot& Snapshot() const { return m_snapshot; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -93,6 +116,20 @@ class CMainFrame : public Window {
   void OnSelectPrevRange();
   void OnCursorPaste();
   void OnNothing() {}
+  void OnCopyWhole() { CopyPictureToClipboard(TransferScope::Whole); }
+  void OnCopyControl() { CopyPictureToClipboard(TransferScope::Control); }
+  void OnCopyRange() { CopyPictureToClipboard(TransferScope::Range); }
+  void OnSaveWhole() { SavePictureAs(TransferScope::Whole); }
+  void OnSaveControl() { SavePictureAs(TransferScope::Control); }
+  void OnSaveRange() { SavePictureAs(TransferScope::Range); }
+  void OnSizeWhole() { CopySizeText(ScopeRect(TransferScope::Whole)); }
+  void OnSizeControl() { CopySizeText(ScopeRect(TransferScope::Control)); }
+  void OnSizeRange() { CopySizeText(ScopeRect(TransferScope::Range)); }
+  void OnPaste() { PastePicture(); }
+  void OnOpen() { OpenPictureFile(); }
+  void OnDropFiles(HDROP drop);
+  GdiBitmap CropScope(TransferScope scope);
+  void ResetTreeToSingleRoot(const wchar_t* text, int kind);
 
   void SelectControlAt(int x, int y);
 

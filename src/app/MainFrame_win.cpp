@@ -10,6 +10,7 @@
 #include "capture/ControlPicking.h"
 #include "capture/ScreenArea.h"
 #include "image/DibGdi.h"
+#include "transfer/Clipboard.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/Dialog.h"
@@ -41,6 +42,17 @@ const CMainFrame::CommandHandler CMainFrame::kHandlers[] = {
     {ID_SELECT_PREV_RANGE, &CMainFrame::OnSelectPrevRange},
     {ID_CURSOR_PASTE, &CMainFrame::OnCursorPaste},
     // The framework's new and open commands: the program registers no document types.
+    {ID_COPY_WHOLE, &CMainFrame::OnCopyWhole},
+    {ID_COPY_CONTROL, &CMainFrame::OnCopyControl},
+    {ID_COPY_RANGE, &CMainFrame::OnCopyRange},
+    {ID_SAVE_WHOLE, &CMainFrame::OnSaveWhole},
+    {ID_SAVE_CONTROL, &CMainFrame::OnSaveControl},
+    {ID_SAVE_RANGE, &CMainFrame::OnSaveRange},
+    {ID_SIZE_WHOLE, &CMainFrame::OnSizeWhole},
+    {ID_SIZE_CONTROL, &CMainFrame::OnSizeControl},
+    {ID_SIZE_RANGE, &CMainFrame::OnSizeRange},
+    {ID_PASTE, &CMainFrame::OnPaste},
+    {ID_OPEN, &CMainFrame::OnOpen},
     {ID_FILE_NEW, &CMainFrame::OnNothing},
     {ID_FILE_OPEN, &CMainFrame::OnNothing},
 };
@@ -190,16 +202,8 @@ CommandState CMainFrame::CurrentCommandState() const {
   state.toolbarVisible = IsWindowVisible(m_wndToolBar.hwnd()) != FALSE;
   state.statusBarVisible = IsWindowVisible(m_wndStatusBar.hwnd()) != FALSE;
   state.rectSelVisible = m_view.IsRectSelVisible();
-  // Whether the clipboard offers a DIB; the clipboard is opened briefly for each update.
-  ClipboardSession clipboard(nullptr);
-  if (clipboard.open()) {
-    for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
-      if (format == CF_DIB) {
-        state.clipboardHasDib = true;
-        break;
-      }
-    }
-  }
+  // The clipboard is opened briefly for each update.
+  state.clipboardHasDib = ClipboardOffersDib();
   return state;
 }
 
@@ -378,6 +382,7 @@ LRESULT CMainFrame::OnViewNotify(WPARAM code, LPARAM lParam) {
       UpdateFileSize();
       break;
     case VN_PIXELCOLOR: ShowPixelColor(static_cast<int32_t>(lParam)); break;
+    case VN_DROPFILES: OnDropFiles(reinterpret_cast<HDROP>(lParam)); break;
     case VN_PICKCONTROL: SelectControlAt(LOWORD(lParam), HIWORD(lParam)); break;
     default: break;
   }

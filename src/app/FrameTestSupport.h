@@ -1,0 +1,50 @@
+#pragma once
+// A main frame for the Win32 tests, made as the program makes it, with settings at their
+// defaults unless a test gives others.
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "ui/WinTestSupport.h"
+
+class DefaultProfile : public ProfileStore {
+ public:
+  int32_t GetInt(const char*, const char*, int32_t defaultValue) override { return defaultValue; }
+  bool SetInt(const char*, const char*, int32_t) override { return true; }
+};
+
+struct TestFrame {
+  Settings settings;
+  std::unique_ptr<CMainFrame> frame;
+
+  explicit TestFrame(const Settings* given = nullptr) {
+    DefaultProfile defaults;
+    settings = given != nullptr ? *given : LoadSettings(defaults);
+    settings.m_dwDispBits = 0;  // no selection-frame window unless a test asks for it
+    frame = std::make_unique<CMainFrame>(settings);
+    if (frame->LoadFrame()) {
+      ShowWindow(frame->hwnd(), SW_SHOW);
+      UpdateWindow(frame->hwnd());
+    }
+    PumpMessages(100);
+  }
+  ~TestFrame() {
+    if (frame && frame->HasWindow()) DestroyWindow(frame->hwnd());
+    // The frame posts WM_QUIT when it goes; take it off the queue for the next test.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  std::wstring Pane(UINT id) { return frame->StatusBarPanes().PaneText(id); }
+};
+
+inline std::wstring WindowText(HWND window) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(window, text, 256);
+  return text;
+}
