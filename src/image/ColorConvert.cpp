@@ -10,6 +10,7 @@
 #include "image/NearestColor.h"
 #include "image/PixelRows.h"
 #include "image/PopularityPalette.h"
+#include "image/RowKernels.h"
 
 namespace {
 
@@ -180,12 +181,8 @@ void ReduceRows(const uint8_t* srcPixels, const DibLayout& src, uint8_t* dstPixe
     // With black and white alone the nearest entry is white exactly when r + g + b >= 383.
     for (uint32_t row = 0; row < src.height; ++row) {
       ReportProgress(progress, row, src.height);
-      const uint8_t* in = srcPixels + size_t(row) * src.rowBytes;
       uint8_t* out = dstPixels + size_t(row) * dst.rowBytes;
-      WritePackedRow<1>(out, size_t(src.width), [in](size_t x) {
-        const uint8_t* p = in + 3 * x;
-        return unsigned{p[0] + p[1] + p[2] >= 383};
-      });
+      Rows().toMono(srcPixels + size_t(row) * src.rowBytes, out, size_t(src.width));
       ClearPadding(out, used, dst.rowBytes);
     }
     return;
@@ -267,20 +264,11 @@ bool ToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* 
     const uint8_t* in = srcPixels + size_t(row) * src.rowBytes;
     uint8_t* o = dstPixels + size_t(row) * dst.rowBytes;
     if (bits == 16) {
-      for (size_t x = 0; x < width; ++x, in += 3) {
-        const unsigned word =
-            (unsigned{in[2]} >> 3) << 10 | (unsigned{in[1]} >> 3) << 5 | unsigned{in[0]} >> 3;
-        StoreU16(o + 2 * x, static_cast<uint16_t>(word));
-      }
+      Rows().to555(in, o, width);
     } else if (bits == 24) {
       std::memcpy(o, in, used);
     } else {
-      for (size_t x = 0; x < width; ++x, in += 3) {
-        o[4 * x] = in[0];
-        o[4 * x + 1] = in[1];
-        o[4 * x + 2] = in[2];
-        o[4 * x + 3] = 0;
-      }
+      Rows().to32(in, o, width);
     }
     ClearPadding(o, used, dst.rowBytes);
   }

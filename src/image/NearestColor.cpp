@@ -22,8 +22,6 @@ int DibNearestColor(uint8_t red, uint8_t green, uint8_t blue, const uint8_t* tab
 
 namespace {
 
-constexpr size_t kCubesPerChunk = 64;
-
 // Nearest and farthest distance of value v from the range lo..hi of one channel.
 int NearDistance(int v, int lo, int hi) {
   return v < lo ? lo - v : (v > hi ? v - hi : 0);

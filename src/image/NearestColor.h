@@ -30,9 +30,16 @@ class PaletteMatcher {
     return Search(red, green, blue);
   }
 
+  // Bytes of lookup state built so far: it grows with the cubes of colour space the picture
+  // touches.
+  size_t ScratchBytes() const {
+    return cubes_.size() * sizeof(Cube*) + pool_.size() * kCubesPerChunk * sizeof(Cube);
+  }
+
  private:
   static constexpr int kCubeBits = 3;
   static constexpr int kCubesPerChannel = 256 >> kCubeBits;
+  static constexpr size_t kCubesPerChunk = 64;
 
   struct Cube {
     uint8_t known[64];    // one bit per colour: answer[] holds its index

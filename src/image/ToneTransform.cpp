@@ -6,6 +6,7 @@
 
 #include "image/Bytes.h"
 #include "image/ChannelMasks.h"
+#include "image/RowKernels.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ void ToneTable(const uint8_t* from, uint8_t* to, int entries, Tone tone, Progres
       to[2] = static_cast<uint8_t>(255 - from[2]);
     }
     to[3] = from[3];
-  }
-}
-
-void GreyscaleRow24(const uint8_t* in, uint8_t* out, size_t width) {
-  for (size_t x = 0; x < width; ++x, in += 3, out += 3) {
-    const uint8_t g = GreyOf(in[0], in[1], in[2]);
-    out[0] = g;
-    out[1] = g;
-    out[2] = g;
   }
 }
 
@@ -85,7 +77,7 @@ void ToneRows(const uint8_t* srcBlock, uint8_t* dstBlock, const DibLayout& layou
   if (layout.bitCount == 24) {
     eachRow([&](const uint8_t* in, uint8_t* out) {
       if (tone == Tone::kGreyscale) {
-        GreyscaleRow24(in, out, width);
+        Rows().greyscale24(in, out, width);
       } else {
         NegativeRow24(in, out, used);
       }

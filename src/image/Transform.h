@@ -5,7 +5,7 @@
 // again from the first bit, with the bits after the last pixel zero. All depths of the model
 // are accepted; on failure the output is emptied (unless it is the source).
 //
-// Progress is reported per memory row of the result, in memory order.
+// Progress is reported once per row of the result, the k-th row walked at k x 100 / rows.
 
 #include "image/PackedDib.h"
 #include "image/Progress.h"
