@@ -1,0 +1,80 @@
+#include "image/RowKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Runs one kernel of both sets on the same row and compares the whole output buffer, guard
+// bytes included, so a kernel that writes past its end is caught too.
+void ExpectSameOutput(void (*portable)(const uint8_t*, uint8_t*, size_t),
+                      void (*fast)(const uint8_t*, uint8_t*, size_t), size_t outBytes,
+                      const std::vector<uint8_t>& row, size_t width) {
+  std::vector<uint8_t> a(outBytes + 16, 0xCD), b(outBytes + 16, 0xCD);
+  portable(row.data(), a.data(), width);
+  fast(row.data(), b.data(), width);
+  EXPECT_EQ(a, b);
+  for (size_t i = outBytes; i < a.size(); ++i) ASSERT_EQ(a[i], 0xCD) << "written past the end";
+}
+
+}  // namespace
+
+TEST(RowKernels, PortableKernelsFollowTheChannelRules) {
+  const RowKernels& k = PortableRows();
+  // Pixels (blue, green, red): (7, 128, 255), (127, 127, 128), (128, 128, 127).
+  const std::vector<uint8_t> row = {7, 128, 255, 127, 127, 128, 128, 128, 127};
+  uint8_t grey[9], words[6], wide[12], mono[1], reversed[9];
+  k.greyscale24(row.data(), grey, 3);
+  EXPECT_EQ(std::vector<uint8_t>(grey, grey + 9),
+            (std::vector<uint8_t>{130, 130, 130, 127, 127, 127, 127, 127, 127}));
+  k.to555(row.data(), words, 3);
+  EXPECT_EQ(words[0] | words[1] << 8, 0x7E00);
+  k.to32(row.data(), wide, 3);
+  EXPECT_EQ(std::vector<uint8_t>(wide, wide + 4), (std::vector<uint8_t>{7, 128, 255, 0}));
+  k.toMono(row.data(), mono, 3);
+  EXPECT_EQ(mono[0], 0b10100000) << "sums 390, 382, 383";
+  k.reverse24(row.data(), reversed, 3);
+  EXPECT_EQ(std::vector<uint8_t>(reversed, reversed + 9),
+            (std::vector<uint8_t>{128, 128, 127, 127, 127, 128, 7, 128, 255}));
+}
+
+TEST(RowKernels, Ssse3KernelsGiveThePortableBytes) {
+  const RowKernels* fast = Ssse3Rows();
+  if (fast == nullptr) GTEST_SKIP() << "no SSSE3 on this processor";
+  const RowKernels& slow = PortableRows();
+  std::mt19937 rng(17);
+  for (size_t width = 0; width <= 70; ++width) {
+    for (int trial = 0; trial < 4; ++trial) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", trial " << trial);
+      std::vector<uint8_t> row(3 * width + 1);
+      for (uint8_t& b : row) {
+        // Sums near the 1-bit threshold and channel values at 5-bit edges come up often.
+        b = trial == 0 ? uint8_t(127 + rng() % 3) : uint8_t(rng());
+      }
+      ExpectSameOutput(slow.greyscale24, fast->greyscale24, 3 * width, row, width);
+      ExpectSameOutput(slow.to555, fast->to555, 2 * width, row, width);
+      ExpectSameOutput(slow.to32, fast->to32, 4 * width, row, width);
+      ExpectSameOutput(slow.toMono, fast->toMono, (width + 7) / 8, row, width);
+      ExpectSameOutput(slow.reverse24, fast->reverse24, 3 * width, row, width);
+    }
+  }
+}
+
+TEST(RowKernels, EveryColourThroughTheFastKernels) {
+  // All 2^24 colours would be slow; every red and green with a spread of blues covers every
+  // value of each channel and every sum.
+  const RowKernels* fast = Ssse3Rows();
+  if (fast == nullptr) GTEST_SKIP() << "no SSSE3 on this processor";
+  const RowKernels& slow = PortableRows();
+  std::vector<uint8_t> row;
+  for (int r = 0; r < 256; ++r) {
+    for (int g = 0; g < 256; ++g)
+      row.insert(row.end(), {uint8_t((r * 7 + g * 13) & 255), uint8_t(g), uint8_t(r)});
+  }
+  const size_t width = row.size() / 3;
+  ExpectSameOutput(slow.greyscale24, fast->greyscale24, 3 * width, row, width);
+  ExpectSameOutput(slow.to555, fast->to555, 2 * width, row, width);
+  ExpectSameOutput(slow.toMono, fast->toMono, (width + 7) / 8, row, width);
+}

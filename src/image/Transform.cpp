@@ -1,0 +1,238 @@
+#include "image/Transform.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "image/PixelMapping.h"
+#include "image/PixelRows.h"
+#include "image/RowKernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Quarter turns read the source down its columns; walking the result in square tiles keeps
+// the source lines a tile touches in the cache until their neighbouring pixels are needed.
+constexpr uint32_t kTile = 64;
+
+// Where a result pixel's source lies in memory, as affine functions of the result column X
+// and the result's memory row m.
+struct MemoryMapping {
+  int64_t rowFromX, rowFromM, row0;  // source memory row
+  int64_t colFromX, colFromM, col0;  // source column
+};
+
+MemoryMapping ToMemory(const PixelMapping& p, const DibLayout& src, const DibLayout& dst) {
+  // Picture line Y of the result is memory row m: Y = lineFromM * m + line0.
+  const int64_t lineFromM = dst.topDown ? 1 : -1;
+  const int64_t line0 = dst.topDown ? 0 : int64_t{dst.height} - 1;
+  // Source memory row of source line y: rowFromLine * y + rowOfLine0.
+  const int64_t rowFromLine = src.topDown ? 1 : -1;
+  const int64_t rowOfLine0 = src.topDown ? 0 : int64_t{src.height} - 1;
+
+  MemoryMapping m;
+  m.rowFromX = rowFromLine * p.yFromX;
+  m.rowFromM = rowFromLine * p.yFromY * lineFromM;
+  m.row0 = rowFromLine * (p.yFromY * line0 + p.yOffset) + rowOfLine0;
+  m.colFromX = p.xFromX;
+  m.colFromM = int64_t{p.xFromY} * lineFromM;
+  m.col0 = p.xFromY * line0 + p.xOffset;
+  return m;
+}
+
+// Copies `count` pixels of kBytes bytes from src + from, src + from + step, ... to `to`.
+// Three-byte pixels move as four-byte words, each overlapping the next pixel's first byte,
+// which the next word rewrites; the caller says when the word would reach past the last pixel
+// (`exactEnd`) or past the end of the source (`exactRead`), and those pixels move as 3 bytes.
+template <size_t kBytes>
+inline void CopyRun(const uint8_t* src, ptrdiff_t from, ptrdiff_t step, uint8_t* to, size_t count,
+                    bool exactEnd, bool exactRead) {
+  if (step == ptrdiff_t{kBytes}) {
+    std::memcpy(to, src + from, count * kBytes);
+    return;
+  }
+  if constexpr (kBytes == 3) {
+    if (step == -3) {  // a row read backwards: its pixels lie together, the last one first
+      Rows().reverse24(src + from - 3 * static_cast<ptrdiff_t>(count - 1), to, count);
+      return;
+    }
+    if (!exactRead) {
+      const size_t words = exactEnd ? count - 1 : count;
+      for (size_t i = 0; i < words; ++i, from += step, to += 3) {
+        uint32_t v;
+        std::memcpy(&v, src + from, 4);
+        std::memcpy(to, &v, 4);
+      }
+      if (exactEnd) std::memcpy(to, src + from, 3);
+      return;
+    }
+  }
+  for (size_t i = 0; i < count; ++i, from += step, to += kBytes) {
+    std::memcpy(to, src + from, kBytes);
+  }
+}
+
+// Pixels of kBytes bytes: byte offsets are affine too.
+template <size_t kBytes>
+void CopyBand(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLayout& dl,
+              const MemoryMapping& mm, uint32_t m0, uint32_t m1, bool descending) {
+  const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(sl.rowBytes);
+  const ptrdiff_t stepX = mm.rowFromX * rowBytes + mm.colFromX * ptrdiff_t{kBytes};
+  const ptrdiff_t stepM = mm.rowFromM * rowBytes + mm.colFromM * ptrdiff_t{kBytes};
+  const ptrdiff_t origin = mm.row0 * rowBytes + mm.col0 * ptrdiff_t{kBytes};
+  const size_t width = size_t(dl.width);
+  // A four-byte read of a three-byte pixel must stay inside the source's pixel rows.
+  const ptrdiff_t lastWordRead = static_cast<ptrdiff_t>(sl.imageBytes) - 4;
+  // Along a source row the band is copied a whole row at a time; down a column, in tiles.
+  const bool alongRows = stepX == ptrdiff_t{kBytes} || stepX == -ptrdiff_t{kBytes};
+  const size_t tileWidth = alongRows ? std::max<size_t>(width, 1) : kTile;
+
+  for (size_t x0 = 0; x0 < width; x0 += tileWidth) {
+    const size_t x1 = std::min(width, x0 + tileWidth);
+    const size_t count = x1 - x0;
+#if defined(__SSE2__)
+    if constexpr (kBytes == 4) {
+      if (stepM == 4 || stepM == -4) {
+        // A quarter turn of 32-bit pixels: four result rows come from four neighbouring
+        // pixels of one source row, so 4 x 4 blocks are turned in registers.
+        const uint32_t rows4 = m0 + (m1 - m0) / 4 * 4;
+        const size_t cols4 = x0 + count / 4 * 4;
+        for (uint32_t m = m0; m < rows4; m += 4) {
+          // The lowest address of the four source pixels of rows m..m+3 at column X.
+          const ptrdiff_t low = origin + ptrdiff_t{m} * stepM + (stepM < 0 ? 3 * stepM : 0);
+          uint8_t* out = dst + size_t{m} * dl.rowBytes;
+          for (size_t x = x0; x < cols4; x += 4) {
+            const ptrdiff_t at = low + static_cast<ptrdiff_t>(x) * stepX;
+            __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + stepX));
+            __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 2 * stepX));
+            __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 3 * stepX));
+            const __m128i a = _mm_unpacklo_epi32(c0, c1), b = _mm_unpacklo_epi32(c2, c3);
+            const __m128i c = _mm_unpackhi_epi32(c0, c1), d = _mm_unpackhi_epi32(c2, c3);
+            // Row k of the block: lane k of each column, or lane 3 - k when reading downwards.
+            __m128i r[4] = {_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
+                            _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
+            for (int k = 0; k < 4; ++k) {
+              _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(k) * dl.rowBytes + 4 * x),
+                               r[stepM < 0 ? 3 - k : k]);
+            }
+          }
+        }
+        // The edges that do not fill a block.
+        for (uint32_t m = m0; m < m1; ++m) {
+          const size_t from = m < rows4 ? cols4 : x0;
+          if (from == x1) continue;
+          const ptrdiff_t at = origin + ptrdiff_t{m} * stepM + static_cast<ptrdiff_t>(from) * stepX;
+          CopyRun<kBytes>(src, at, stepX, dst + size_t{m} * dl.rowBytes + from * kBytes, x1 - from,
+                          true, true);
+        }
+        continue;
+      }
+    }
+#endif
+    for (uint32_t i = m0; i < m1; ++i) {
+      const uint32_t m = descending ? m1 - 1 - (i - m0) : i;
+      const ptrdiff_t from = origin + ptrdiff_t{m} * stepM + static_cast<ptrdiff_t>(x0) * stepX;
+      const ptrdiff_t last = from + static_cast<ptrdiff_t>(count - 1) * stepX;
+      CopyRun<kBytes>(src, from, stepX, dst + size_t{m} * dl.rowBytes + x0 * kBytes, count,
+                      x1 == width, std::max(from, last) > lastWordRead);
+    }
+  }
+}
+
+// Pixels of 1 or 4 bits: read one at a time, packed row by row.
+template <int kBits>
+void CopyBandBits(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLayout& dl,
+                  const MemoryMapping& mm, uint32_t m0, uint32_t m1, bool descending) {
+  for (uint32_t i = m0; i < m1; ++i) {
+    const uint32_t m = descending ? m1 - 1 - (i - m0) : i;
+    const int64_t row = mm.rowFromM * m + mm.row0;
+    const int64_t col = mm.colFromM * m + mm.col0;
+    WritePackedRow<kBits>(dst + size_t{m} * dl.rowBytes, size_t(dl.width), [&](size_t x) {
+      const int64_t X = static_cast<int64_t>(x);
+      const size_t r = static_cast<size_t>(row + mm.rowFromX * X);
+      const size_t c = static_cast<size_t>(col + mm.colFromX * X);
+      return PackedPixel<kBits>(src + r * sl.rowBytes, c);
+    });
+  }
+}
+
+bool Remap(const PackedDib& block, PackedDib& out, ProgressSink* progress,
+           bool (*mappingOf)(const DibLayout&, PixelMapping&, int), int angle) {
+  DibLayout src;
+  if (!DibLayoutOf(block, src)) return false;
+  PixelMapping mapping;
+  if (!mappingOf(src, mapping, angle)) return false;
+
+  DibHeader header = ReadDibHeader(block.data());
+  header.width = mapping.width;
+  header.height = src.topDown ? -mapping.height : mapping.height;
+  PackedDib result;
+  DibLayout dst;
+  if (!DibAllocate(header, block.data() + kDibHeaderSize, result, dst, false)) return false;
+
+  const MemoryMapping mm = ToMemory(mapping, src, dst);
+  const uint8_t* from = block.data() + src.pixelOffset;
+  uint8_t* to = result.data() + dst.pixelOffset;
+  const size_t used = (size_t(dst.width) * size_t(dst.bitCount) + 7) / 8;
+  // Rows are walked so that the source is read as one stream, in a single direction, which
+  // the hardware fetches ahead best: a flip reads the source rows in memory order and fills
+  // the result from its last row; a mirror reads the source from its end backwards.
+  const int64_t pixelStepX = mm.rowFromX * int64_t{src.width} + mm.colFromX;
+  const int64_t pixelStepM = mm.rowFromM * int64_t{src.width} + mm.colFromM;
+  const bool descending = (pixelStepM < 0) != (pixelStepX < 0);
+  for (uint32_t done = 0; done < dst.height; done += kTile) {
+    const uint32_t count = std::min(kTile, dst.height - done);
+    const uint32_t m0 = descending ? dst.height - done - count : done;
+    const uint32_t m1 = m0 + count;
+    // The band is copied in one go; a position per row is reported before it, in order.
+    for (uint32_t k = done; k < done + count; ++k) ReportProgress(progress, k, dst.height);
+    switch (dst.bitCount) {
+      case 1: CopyBandBits<1>(from, src, to, dst, mm, m0, m1, descending); break;
+      case 4: CopyBandBits<4>(from, src, to, dst, mm, m0, m1, descending); break;
+      case 8: CopyBand<1>(from, src, to, dst, mm, m0, m1, descending); break;
+      case 16: CopyBand<2>(from, src, to, dst, mm, m0, m1, descending); break;
+      case 24: CopyBand<3>(from, src, to, dst, mm, m0, m1, descending); break;
+      case 32: CopyBand<4>(from, src, to, dst, mm, m0, m1, descending); break;
+      default: return false;
+    }
+    for (uint32_t m = m0; m < m1; ++m) {
+      std::memset(to + size_t{m} * dst.rowBytes + used, 0, dst.rowBytes - used);
+    }
+  }
+  out = std::move(result);
+  return true;
+}
+
+bool Finish(const PackedDib& block, PackedDib& out, bool ok) {
+  if (!ok && &out != &block) out.Reset();
+  return ok;
+}
+
+}  // namespace
+
+bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
+  const auto mirror = [](const DibLayout& l, PixelMapping& m, int) {
+    m = MirrorMapping(l.width, static_cast<int32_t>(l.height));
+    return true;
+  };
+  return Finish(block, out, Remap(block, out, progress, mirror, 0));
+}
+
+bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
+  const auto flip = [](const DibLayout& l, PixelMapping& m, int) {
+    m = FlipMapping(l.width, static_cast<int32_t>(l.height));
+    return true;
+  };
+  return Finish(block, out, Remap(block, out, progress, flip, 0));
+}
+
+bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress) {
+  const auto rotate = [](const DibLayout& l, PixelMapping& m, int a) {
+    return RotationMapping(l.width, static_cast<int32_t>(l.height), a, m);
+  };
+  return Finish(block, out, Remap(block, out, progress, rotate, angle));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Geometric transforms: mirror (left to right), flip (top to bottom) and turns by quarter
+// turns. Each makes a new block with the source's bit depth, colour table or masks and row
+// order (bottom-up stays bottom-up, top-down stays top-down); 1- and 4-bit rows are packed
+// again from the first bit, with the bits after the last pixel zero. All depths of the model
+// are accepted; on failure the output is emptied (unless it is the source).
+//
+// Progress is reported once per row of the result, the k-th row walked at k x 100 / rows.
+
+#include "image/PackedDib.h"
+#include "image/Progress.h"
+
+bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+// angle -90 turns clockwise, 90 counter-clockwise, 180 a half turn; other angles are refused.
+// The resolution fields are copied as they are, not exchanged.
+bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress);
