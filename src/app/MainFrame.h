@@ -9,6 +9,7 @@
 
 #include <shellapi.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,13 @@ class CMainFrame : public Window {
   void AdoptPicture(GdiBitmap bitmap, const wchar_t* rootText, int kind);
   const ControlSnapshot& Snapshot() const { return m_snapshot; }
 
+  // Colour-depth conversion, transforms and undo.
+  int ConvertColorDepth(int bits, std::span<const uint8_t> fixedPalette);
+  void TransformPicture(int kind, int angle);
+  void OnUndo();
+  void EnsureProgressBar();
+  HWND ProgressBar() const { return m_wndProgress; }
+
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -130,6 +138,19 @@ class CMainFrame : public Window {
   void OnDropFiles(HDROP drop);
   GdiBitmap CropScope(TransferScope scope);
   void ResetTreeToSingleRoot(const wchar_t* text, int kind);
+  void OnColor1Bit();
+  void OnColor4Bits();
+  void OnColor4BitsFixed();
+  void OnColor8Bits();
+  void OnColor16Bits();
+  void OnColor24Bits();
+  void OnGreyscale();
+  void OnNegative();
+  void OnFlip();
+  void OnMirror();
+  void OnRotateClockwise();
+  void OnRotateCounterClockwise();
+  void OnRotate180();
 
   void SelectControlAt(int x, int y);
 
@@ -147,6 +168,7 @@ class CMainFrame : public Window {
   MainToolbar m_wndToolBar;
   StatusBar m_wndStatusBar;
   Rect m_rcPrevRange;
+  HWND m_wndProgress = nullptr;  // progress bar over pane 59147, made on first use
 
   CPicWnd m_view;
   HWND m_hTree = nullptr;
