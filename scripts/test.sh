@@ -84,7 +84,11 @@ else
   record "bitmap generator" 0 1
 fi
 
-# 3. Fuzz targets, each for a bounded time over a copy of its seeds.
+# 3. Every GDI/USER object the program makes goes into a counted owner.
+if python3 "$ROOT/tools/check_handle_owners.py"; then record "handles go into owners" 1 0
+else record "handles go into owners" 0 1; fi
+
+# 4. Fuzz targets, each for a bounded time over a copy of its seeds.
 if [ -x "$ROOT/fuzz/run.sh" ] && [ "$FUZZ_SECONDS" != 0 ]; then
   echo "== fuzzing (${FUZZ_SECONDS}s per target)"
   fuzzlog="$BUILD/fuzz.log"
@@ -97,7 +101,7 @@ if [ -x "$ROOT/fuzz/run.sh" ] && [ "$FUZZ_SECONDS" != 0 ]; then
   record fuzzing "$ok" "$bad"
 fi
 
-# 4. The Win32 suite under Wine: everything at depth 24, then the grab and picture tests again
+# 5. The Win32 suite under Wine: everything at depth 24, then the grab and picture tests again
 #    on 16-bit and palette (8-bit) displays. Each depth needs its own X server and wineserver.
 if build windows "$BUILD/mingw" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
      -DCMAKE_BUILD_TYPE=Release; then

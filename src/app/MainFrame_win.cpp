@@ -99,7 +99,8 @@ bool CMainFrame::LoadFrame() {
   accelerators_ = LoadAcceleratorsW(Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   CREATESTRUCTW cs{};
   PreCreateWindow(cs);
-  HMENU menu = LoadMenuW(Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  HMENU menu = LoadMenuW(Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));  // owned-by: the frame
+
   if (CreateWindowOfClass(kClassName, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, cs.x, cs.y,
                           cs.cx, cs.cy, nullptr, menu) == nullptr) {
     if (menu != nullptr) DestroyMenu(menu);

@@ -22,7 +22,7 @@ class BitmapReader {
  public:
   BitmapReader(HDC refDC, HBITMAP bitmap, HPALETTE palette)
       : bitmap_(bitmap),
-        memDC_(CreateCompatibleDC(refDC)),
+        memDC_(CreateCompatibleDC(refDC)),  // owned-by: the MemoryDc member
         palette_(memDC_.get(), palette != nullptr && IsPaletteDevice(refDC) ? palette : nullptr,
                  false) {
     if (palette_.selected()) RealizePalette(memDC_.get());
