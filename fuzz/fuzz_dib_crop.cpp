@@ -17,9 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   DibLayout layout;
   const bool readable = DibLayoutOf(block, layout);
-  // A block of width 0 holds no pixel bytes, so the layout check lets any height through,
-  // and the crop then walks up to 2^31 empty rows: seconds per input that find nothing.
-  if (readable && layout.width == 0) return 0;
   PackedDib cropped;
   const bool croppedOk = DibCrop(block, rect, cropped);
   FUZZ_CHECK(!croppedOk || readable);

@@ -94,9 +94,9 @@ if [ -x "$ROOT/fuzz/run.sh" ] && [ "$FUZZ_SECONDS" != 0 ]; then
   fuzzlog="$BUILD/fuzz.log"
   "$ROOT/fuzz/run.sh" "$BUILD/fuzz" "$FUZZ_SECONDS" >"$fuzzlog" 2>&1
   fuzz_rc=$?
-  cat "$fuzzlog" | grep -E '^(fuzz|FUZZ)' || true
-  ok=$(grep -c '^fuzz .* ok' "$fuzzlog")
-  bad=$(grep -c '^fuzz .* FAILED' "$fuzzlog")
+  grep -E '^fuzz_[a-z0-9_]+: ' "$fuzzlog" || true
+  ok=$(grep -cE '^fuzz_[a-z0-9_]+: ok' "$fuzzlog")
+  bad=$(grep -cE '^fuzz_[a-z0-9_]+: FAILED' "$fuzzlog")
   if [ "$fuzz_rc" -ne 0 ] && [ "$bad" -eq 0 ]; then bad=1; tail -30 "$fuzzlog"; fi
   record fuzzing "$ok" "$bad"
 fi
