@@ -72,6 +72,25 @@ inline COLORREF BlockPixel(const PackedDib& dib, uint32_t x, uint32_t y) {
   }
 }
 
+// Puts the real pointer on `screen` and presses and releases the left button `count` times in
+// one burst of input, so the presses come well within the double-click time; then dispatches
+// what they cause. The input goes to whatever window is under the point.
+inline void ClickAt(POINT screen, int count) {
+  SetCursorPos(screen.x, screen.y);
+  PumpMessages(50);
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < count; ++i) {
+    for (DWORD flag : {DWORD{MOUSEEVENTF_LEFTDOWN}, DWORD{MOUSEEVENTF_LEFTUP}}) {
+      INPUT input{};
+      input.type = INPUT_MOUSE;
+      input.mi.dwFlags = flag;
+      inputs.push_back(input);
+    }
+  }
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  PumpMessages(150);
+}
+
 // A top-level window whose client area is painted by a callback, for grabbing in tests.
 class PaintedTestWindow : public Window {
  public:
