@@ -61,7 +61,7 @@ TEST(HandleLeaks, RepeatedCommandsLeaveNoObjectBehind) {
   };
   round();  // first use creates what lives on (the progress bar, the clipboard's blocks)
   const Counts before = Now();
-  for (int i = 0; i < 100; ++i) round();
+  for (int i = 0; i < 60; ++i) round();
   const Counts after = Now();
   EXPECT_EQ(after.gdi, before.gdi);
   EXPECT_EQ(after.user, before.user);

@@ -170,7 +170,7 @@ class CMainFrame : public Window {
   Rect m_rcPrevRange;
   HWND m_wndProgress = nullptr;  // progress bar over pane 59147, made on first use
 
-  CPicWnd m_view;
+  CPicWnd m_view{settings_.m_ptSelDlg};
   HWND m_hTree = nullptr;
   HACCEL accelerators_ = nullptr;
 };

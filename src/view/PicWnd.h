@@ -16,39 +16,35 @@
 #include "ui/Handles.h"
 #include "ui/Window.h"
 #include "view/OrientationMapping.h"
+#include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"
 #include "view/ViewGeometry.h"
 
-// What the view needs from its modeless companions (the selection-frame window and the cursor
-// paste dialog), so the view does not depend on how they are built.
-class PicWndCompanions {
+// The cursor paste dialog as the view uses it.
+class CursorPasteDialog {
  public:
-  // Selection-frame window.
-  virtual HWND RectSelWindow() const = 0;
-  virtual bool CreateRectSel(HWND view) = 0;
-  virtual void SetCornerColors(const std::array<COLORREF, 64>& colors) = 0;
-  virtual void DestroyRectSel() = 0;
-  // Cursor paste dialog.
-  virtual HWND CursorWindow() const = 0;
-  virtual bool CreateCursorDialog(HWND view) = 0;
-  virtual HICON SelectedCursorIcon() const = 0;
+  virtual HWND Window() const = 0;
+  virtual bool Create(HWND view) = 0;
+  virtual HICON SelectedIcon() const = 0;
   virtual void AdvanceAfterStamp() = 0;
 
  protected:
-  ~PicWndCompanions() = default;
+  ~CursorPasteDialog() = default;
 };
 
 class CPicWnd : public Window {
  public:
   static constexpr const wchar_t* kClassName = L"ZephicPictureView";
 
-  CPicWnd();
+  // `rectSelPosition` is where the selection-frame window opens and where it records its
+  // position when it closes (the SelLeft/SelTop settings).
+  explicit CPicWnd(Point& rectSelPosition);
   ~CPicWnd() override;
 
   // Creates the view as a child (scroll bars added). `showRectSelAtStart` is bit 0 of
   // DispBits1.
   bool Create(HWND parent, const RECT& rect, UINT id, bool showRectSelAtStart);
-  void SetCompanions(PicWndCompanions* companions) { companions_ = companions; }
+  void SetCursorDialog(CursorPasteDialog* dialog) { cursorDialog_ = dialog; }
 
   // Pictures. Both take the handles over.
   void SetPicture(GdiBitmap bitmap, GdiPalette palette);
@@ -147,6 +143,7 @@ class CPicWnd : public Window {
   OrientationMapping m_orient;
   Point m_ptMenu;
 
+  CRectSelDlg m_dlgRectSel;
   bool showRectSelAtStart_ = false;
-  PicWndCompanions* companions_ = nullptr;
+  CursorPasteDialog* cursorDialog_ = nullptr;
 };

@@ -30,7 +30,8 @@ void FillSolid(HDC dc, const Rect& r, COLORREF color) {
 
 }  // namespace
 
-CPicWnd::CPicWnd() : m_crBack(GetSysColor(COLOR_WINDOW)) {}
+CPicWnd::CPicWnd(Point& rectSelPosition)
+    : m_crBack(GetSysColor(COLOR_WINDOW)), m_dlgRectSel(rectSelPosition) {}
 
 CPicWnd::~CPicWnd() = default;
 
@@ -109,7 +110,7 @@ void CPicWnd::OnDestroy() {
   m_rcControl = Rect{};
   m_bmpConverted.reset();
   m_palConverted.reset();
-  if (companions_ != nullptr) companions_->DestroyRectSel();
+  m_dlgRectSel.DestroyWindow();
 }
 
 // ---- pictures ------------------------------------------------------------------------------
@@ -361,7 +362,7 @@ LRESULT CPicWnd::Notify(WPARAM code, LPARAM lParam) {
 }
 
 void CPicWnd::OnLButtonDown(UINT, int x, int y) {
-  if (companions_ != nullptr && IsWindow(companions_->CursorWindow())) {
+  if (cursorDialog_ != nullptr && IsWindow(cursorDialog_->Window())) {
     StampCursor(x, y);
     return;
   }
@@ -380,7 +381,7 @@ void CPicWnd::OnLButtonDown(UINT, int x, int y) {
 
 void CPicWnd::OnMouseMove(UINT flags, int x, int y) {
   if (m_nMode == VM_STAMPING) {
-    SetCursor(companions_ != nullptr ? companions_->SelectedCursorIcon() : nullptr);
+    SetCursor(cursorDialog_ != nullptr ? cursorDialog_->SelectedIcon() : nullptr);
   } else if ((flags & MK_LBUTTON) != 0 && m_nMode == VM_DRAGGING) {
     RECT client;
     GetClientRect(hwnd(), &client);
@@ -463,9 +464,9 @@ void CPicWnd::OnSelectThisControl() {
 }
 
 void CPicWnd::OnCursorPaste() {
-  if (companions_ == nullptr) return;
-  if (!IsWindow(companions_->CursorWindow()) && !companions_->CreateCursorDialog(hwnd())) return;
-  ShowWindow(companions_->CursorWindow(), SW_SHOWNORMAL);
+  if (cursorDialog_ == nullptr) return;
+  if (!IsWindow(cursorDialog_->Window()) && !cursorDialog_->Create(hwnd())) return;
+  ShowWindow(cursorDialog_->Window(), SW_SHOWNORMAL);
   m_nMode = VM_STAMPING;
 }
 
@@ -516,7 +517,7 @@ void CPicWnd::SetRange(const Rect& rect) {
 }
 
 void CPicWnd::UpdateMagnifier(HDC dc, const Rect& range) {
-  if (companions_ == nullptr || !IsWindow(companions_->RectSelWindow())) return;
+  if (!m_dlgRectSel.HasWindow()) return;
   MemoryDc memDC(CreateCompatibleDC(dc));
   HBITMAP current = GetCurrentBitmap();
   SelectGuard select(memDC.get(), current);
@@ -527,7 +528,7 @@ void CPicWnd::UpdateMagnifier(HDC dc, const Rect& range) {
       });
   std::array<COLORREF, 64> out{};
   std::copy(colors.begin(), colors.end(), out.begin());
-  companions_->SetCornerColors(out);
+  m_dlgRectSel.SetCornerColors(out);
 }
 
 bool CPicWnd::IsRectSelVisible() const {
@@ -536,16 +537,13 @@ bool CPicWnd::IsRectSelVisible() const {
 }
 
 HWND CPicWnd::GetRectSelWindow() const {
-  if (companions_ == nullptr) return nullptr;
-  HWND window = companions_->RectSelWindow();
-  return IsWindow(window) ? window : nullptr;
+  return m_dlgRectSel.HasWindow() ? m_dlgRectSel.hwnd() : nullptr;
 }
 
 void CPicWnd::ShowRectSelDlg(bool show) {
-  if (companions_ == nullptr) return;
   if (show) {
-    if (GetRectSelWindow() == nullptr && !companions_->CreateRectSel(hwnd())) return;
-    ShowWindow(companions_->RectSelWindow(), SW_SHOWNORMAL);
+    if (GetRectSelWindow() == nullptr && !m_dlgRectSel.Create(IDD_RECTSEL, hwnd())) return;
+    ShowWindow(m_dlgRectSel.hwnd(), SW_SHOWNORMAL);
   } else if (HWND window = GetRectSelWindow()) {
     ShowWindow(window, SW_HIDE);
   }
@@ -563,5 +561,5 @@ void CPicWnd::StampCursor(int x, int y) {
     DrawIcon(memDC.get(), p.x - 16, p.y - 16, icon);
   }
   InvalidateRect(hwnd(), nullptr, TRUE);
-  if (companions_ != nullptr) companions_->AdvanceAfterStamp();
+  if (cursorDialog_ != nullptr) cursorDialog_->AdvanceAfterStamp();
 }

@@ -59,7 +59,8 @@ class ViewHost : public Window {
     LPARAM value;
   };
   std::vector<Note> notes;
-  CPicWnd view;
+  Point rectSelPosition{600, 100};
+  CPicWnd view{rectSelPosition};
 
   // The view's client pixels as the screen shows them.
   PackedDib ClientPixels() {
