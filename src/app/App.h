@@ -38,6 +38,9 @@ class CZEPHICApp {
   void ReadSettings();
   void WriteSettings();
 
+  // Command 57664: the about box, modally.
+  void OnAppAbout();
+
   CMainFrame* MainFrame() const { return frame_.get(); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/AboutDlg.h"
 #include "app/Globals.h"
 #include "app/MainFrame.h"
 
@@ -29,6 +30,11 @@ void CZEPHICApp::WriteSettings() {
   settings_.m_dwOptions = g_dwOptions;
   settings_.m_crBkColor = g_crBkColor;
   WriteSettingsTo(settings_, settingsKey_);
+}
+
+void CZEPHICApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal(frame_ ? frame_->hwnd() : nullptr);
 }
 
 BOOL CZEPHICApp::InitInstance() {
