@@ -2,10 +2,40 @@
 
 #include <commctrl.h>
 
+#include "app/AboutDlg.h"
+#include "app/Globals.h"
 #include "app/MainFrame.h"
 
-CZEPHICApp::CZEPHICApp() = default;
-CZEPHICApp::~CZEPHICApp() = default;
+namespace {
+CZEPHICApp* g_currentApp = nullptr;
+}  // namespace
+
+CZEPHICApp::CZEPHICApp(SettingsKey settingsKey) : settingsKey_(std::move(settingsKey)) {
+  g_currentApp = this;
+}
+
+CZEPHICApp::~CZEPHICApp() {
+  if (g_currentApp == this) g_currentApp = nullptr;
+}
+
+CZEPHICApp* CZEPHICApp::Current() { return g_currentApp; }
+
+void CZEPHICApp::ReadSettings() {
+  settings_ = ReadSettingsFrom(settingsKey_);
+  g_dwOptions = settings_.m_dwOptions;
+  g_crBkColor = settings_.m_crBkColor;
+}
+
+void CZEPHICApp::WriteSettings() {
+  settings_.m_dwOptions = g_dwOptions;
+  settings_.m_crBkColor = g_crBkColor;
+  WriteSettingsTo(settings_, settingsKey_);
+}
+
+void CZEPHICApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal(frame_ ? frame_->hwnd() : nullptr);
+}
 
 BOOL CZEPHICApp::InitInstance() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
@@ -16,6 +46,8 @@ BOOL CZEPHICApp::InitInstance() {
   // ignored. Failure (Wine answers error 87) changes nothing.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 
+  // The frame places itself, sizes its splitter and colours its view from the settings.
+  ReadSettings();
   frame_ = std::make_unique<CMainFrame>(settings_);
   if (!frame_->LoadFrame()) return FALSE;
   ShowWindow(frame_->hwnd(), SW_SHOW);
@@ -37,6 +69,8 @@ int CZEPHICApp::Run() {
 }
 
 int CZEPHICApp::ExitInstance(int exitCode) {
+  // The frame's destruction copies its last placement into the settings: write after it.
   frame_.reset();
+  WriteSettings();
   return exitCode;
 }

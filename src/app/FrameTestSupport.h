@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Globals.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "ui/WinTestSupport.h"
@@ -25,6 +26,8 @@ struct TestFrame {
     DefaultProfile defaults;
     settings = given != nullptr ? *given : LoadSettings(defaults);
     settings.m_dwDispBits = 0;  // no selection-frame window unless a test asks for it
+    g_dwOptions = settings.m_dwOptions;
+    g_crBkColor = settings.m_crBkColor;
     frame = std::make_unique<CMainFrame>(settings);
     if (frame->LoadFrame()) {
       ShowWindow(frame->hwnd(), SW_SHOW);

@@ -124,6 +124,8 @@ class CMainFrame : public Window {
   void OnSelectPrevRange();
   void OnCursorPaste();
   void OnNothing() {}
+  void OnAppAbout();
+  void OnOptions();
   void OnCopyWhole() { CopyPictureToClipboard(TransferScope::Whole); }
   void OnCopyControl() { CopyPictureToClipboard(TransferScope::Control); }
   void OnCopyRange() { CopyPictureToClipboard(TransferScope::Range); }

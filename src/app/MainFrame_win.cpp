@@ -4,7 +4,10 @@
 
 #include <iterator>
 
+#include "app/AboutDlg.h"
 #include "app/FramePlacement.h"
+#include "app/Globals.h"
+#include "app/OptionSheet.h"
 #include "app/StatusTexts.h"
 #include "app/ZoomSteps.h"
 #include "capture/ControlPicking.h"
@@ -67,6 +70,8 @@ const CMainFrame::CommandHandler CMainFrame::kHandlers[] = {
     {ID_ROTATE_CCW, &CMainFrame::OnRotateCounterClockwise},
     {ID_ROTATE_180, &CMainFrame::OnRotate180},
     {ID_UNDO, &CMainFrame::OnUndo},
+    {ID_APP_ABOUT, &CMainFrame::OnAppAbout},
+    {ID_OPTIONS, &CMainFrame::OnOptions},
     {ID_FILE_NEW, &CMainFrame::OnNothing},
     {ID_FILE_OPEN, &CMainFrame::OnNothing},
 };
@@ -144,7 +149,7 @@ bool CMainFrame::OnCreateClient() {
     return false;
   }
   m_wndSplitter.SetPanes(m_hTree, m_view.hwnd(), settings_.m_nSplitterPos);
-  m_view.SetBackColor(settings_.m_crBkColor);
+  m_view.SetBackColor(g_crBkColor);
   return true;
 }
 
@@ -426,6 +431,18 @@ LRESULT CMainFrame::OnTreeSelChanged() {
 void CMainFrame::SelectControlAt(int x, int y) {
   (void)x;
   (void)y;
+}
+
+void CMainFrame::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal(hwnd());
+}
+
+void CMainFrame::OnOptions() {
+  if (const std::optional<COLORREF> color = RunOptionsSheet(hwnd(), g_crBkColor)) {
+    g_crBkColor = *color;
+    m_view.SetBackColor(g_crBkColor);
+  }
 }
 
 void CMainFrame::OnRectSelWindow() {

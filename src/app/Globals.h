@@ -1,0 +1,10 @@
+#pragma once
+// The two settings every part of the program reads without going through the application
+// object. Read from the registry at start-up and written back at exit (see CZEPHICApp).
+
+#include <cstdint>
+
+// Bit 0 set: captures leave the mouse cursor out. Other bits are kept as they were read.
+inline uint32_t g_dwOptions = 0;
+// Background of the picture view, a COLORREF (0x00BBGGRR).
+inline uint32_t g_crBkColor = 0;
