@@ -4,6 +4,8 @@
 
 namespace {
 constexpr UINT_PTR kSubclassId = 0x5A45;  // one id for every attached object of the program
+// Finds the object from the window (the import libraries at hand lack GetWindowSubclass).
+constexpr const wchar_t* kObjectProperty = L"ZephicSubclassedControl";
 }
 
 SubclassedControl::~SubclassedControl() { Unsubclass(); }
@@ -14,6 +16,7 @@ bool SubclassedControl::Subclass(HWND control) {
                          reinterpret_cast<DWORD_PTR>(this))) {
     return false;
   }
+  SetPropW(control, kObjectProperty, this);
   hwnd_ = control;
   OnSubclassed();
   return true;
@@ -22,17 +25,14 @@ bool SubclassedControl::Subclass(HWND control) {
 void SubclassedControl::Unsubclass() {
   if (hwnd_ != nullptr) {
     RemoveWindowSubclass(hwnd_, &SubclassedControl::Procedure, kSubclassId);
+    RemovePropW(hwnd_, kObjectProperty);
     hwnd_ = nullptr;
   }
 }
 
 SubclassedControl* SubclassedControl::FromHandle(HWND control) {
-  DWORD_PTR refData = 0;
-  if (control == nullptr ||
-      !GetWindowSubclass(control, &SubclassedControl::Procedure, kSubclassId, &refData)) {
-    return nullptr;
-  }
-  return reinterpret_cast<SubclassedControl*>(refData);
+  if (control == nullptr) return nullptr;
+  return static_cast<SubclassedControl*>(GetPropW(control, kObjectProperty));
 }
 
 bool SubclassedControl::ReflectNotify(LPARAM lParam, LRESULT& result) {
@@ -61,6 +61,7 @@ LRESULT CALLBACK SubclassedControl::Procedure(HWND hwnd, UINT message, WPARAM wP
   }
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, &SubclassedControl::Procedure, kSubclassId);
+    RemovePropW(hwnd, kObjectProperty);
     self->hwnd_ = nullptr;
   }
   return result;
