@@ -124,6 +124,89 @@ Enabled EnabledStates(HWND dialog) {
 
 }  // namespace
 
+TEST(CaptureTargetDialog, TemplateHasTheControlsTextsAndPlaces) {
+  CCapSel dialog(nullptr);
+  SetUpFirstRun(dialog);
+  ASSERT_TRUE(dialog.Create(nullptr));
+  HWND window = dialog.hwnd();
+  EXPECT_EQ(TextOf(window), kDialogCaption);
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof(font),
+             &font);
+  EXPECT_STREQ(font.lfFaceName, L"System");
+  RECT client{};
+  GetClientRect(window, &client);
+  RECT size{0, 0, 210, 149};
+  MapDialogRect(window, &size);
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+
+  struct Control {
+    int id;
+    const wchar_t* className;
+    const wchar_t* text;  // null: not checked
+    DWORD style;          // bits that must be set
+    RECT place;           // left, top, width, height in dialog units; none: placed by itself
+  };
+  const Control controls[] = {
+      {IDOK, L"Button", L"OK", BS_DEFPUSHBUTTON, {145, 112, 58, 14}},
+      {IDCANCEL, L"Button", L"\uFF77\uFF6C\uFF9D\uFF7E\uFF99", 0, {145, 128, 58, 14}},
+      {IDC_WINDOW_LIST, L"ListBox", nullptr,
+       // (The border becomes a client edge, and the scroll bar's style bit comes and goes
+       // with the need for it.)
+       LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT, {7, 7, 199, 82}},
+      {IDC_METHOD_NOW, L"Button", L"\u76F4\u3061\u306B", BS_AUTORADIOBUTTON | WS_GROUP,
+       {12, 105, 75, 9}},
+      {IDC_METHOD_TIMER, L"Button", L"\u30BF\u30A4\u30DE\u30FC\uFF08\u79D2\uFF09",
+       BS_AUTORADIOBUTTON, {12, 117, 64, 9}},
+      {IDC_METHOD_HOTKEY, L"Button", L"\u30AD\u30FC\u30C8\u30EA\u30AC", BS_AUTORADIOBUTTON,
+       {12, 129, 60, 8}},
+      {IDC_SECONDS, L"Edit", nullptr, ES_AUTOHSCROLL, {}},
+      {IDC_SECONDS_SPIN, L"msctls_updown32", nullptr,
+       UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS, {}},
+      {IDC_HOTKEY, L"msctls_hotkey32", nullptr, 0, {75, 126, 60, 13}},
+      {IDC_CAPTURE_MOUSE, L"Button", L"\uFF8F\uFF73\uFF7D\u3092\uFF77\uFF6C\uFF8C\uFF9F\uFF81\uFF6C",
+       BS_AUTOCHECKBOX, {145, 95, 60, 10}},
+  };
+  for (const Control& c : controls) {
+    SCOPED_TRACE(c.id);
+    HWND control = GetDlgItem(window, c.id);
+    ASSERT_NE(control, nullptr);
+    wchar_t className[64] = {};
+    GetClassNameW(control, className, 64);
+    EXPECT_STREQ(className, c.className);
+    if (c.text) {
+      EXPECT_EQ(TextOf(control), c.text);
+    }
+    const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    const DWORD typeMask = lstrcmpW(c.className, L"Button") == 0 ? BS_TYPEMASK : 0;
+    EXPECT_EQ(style & (c.style | typeMask), c.style);
+    if (c.place.right > 0) {
+      // Places and sizes are converted to pixels separately, as the dialog is made.
+      RECT pixels = c.place;
+      MapDialogRect(window, &pixels);
+      const RECT want{pixels.left, pixels.top, pixels.left + pixels.right,
+                      pixels.top + pixels.bottom};
+      RECT have{};
+      GetWindowRect(control, &have);
+      MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&have), 2);
+      EXPECT_EQ(have.left, want.left);
+      EXPECT_EQ(have.top, want.top);
+      EXPECT_EQ(have.right, want.right);
+      EXPECT_EQ(have.bottom, want.bottom);
+    }
+  }
+  // The group box has no identifier of its own; it is found by its text.
+  HWND group = FindWindowExW(window, nullptr, L"Button",
+                             L"\u30AD\u30E3\u30D7\u30C1\u30E3\u30FC\u65B9\u6CD5");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(group, GWL_STYLE)) & BS_TYPEMASK,
+            static_cast<DWORD>(BS_GROUPBOX));
+  EXPECT_EQ(reinterpret_cast<HWND>(SendDlgItemMessageW(window, IDC_SECONDS_SPIN, UDM_GETBUDDY, 0, 0)),
+            GetDlgItem(window, IDC_SECONDS));
+  dialog.DestroyWindow();
+}
+
 TEST(CaptureTargetDialog, FirstRunShowsTheStartingOptionsAndEnablesByMethod) {
   CCapSel dialog(nullptr);
   SetUpFirstRun(dialog);
