@@ -105,7 +105,6 @@ bool CTree::FillFromSnapshot(const ControlSnapshot& snapshot) {
         SendMessageW(hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_items[i]));
       }
     }
-
   } else {
     DeleteAll();
   }
