@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "image/Bytes.h"
 #include "image/ChannelMasks.h"
 #include "image/NearestColor.h"
@@ -173,6 +177,66 @@ bool IsBlackThenWhite(const uint8_t* palette) {
          palette[5] == 255 && palette[6] == 255;
 }
 
+// How many pixels from position x on, in whole groups of 8, have the colour named by cube and
+// place.
+inline size_t SameColours(const uint8_t* cubes, const uint8_t* places, size_t x, size_t width,
+                          uint32_t cube, uint32_t place) {
+  size_t same = 0;
+#if defined(__SSE2__)
+  const __m128i cubeWord = _mm_set1_epi16(static_cast<int16_t>(cube));
+  const __m128i placeWord = _mm_set1_epi16(static_cast<int16_t>(place));
+  while (x + same + 8 <= width) {
+    const size_t at = 2 * (x + same);
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cubes + at));
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(places + at));
+    const __m128i equal =
+        _mm_and_si128(_mm_cmpeq_epi16(c, cubeWord), _mm_cmpeq_epi16(p, placeWord));
+    if (_mm_movemask_epi8(equal) != 0xFFFF) break;
+    same += 8;
+  }
+#else
+  (void)cubes, (void)places, (void)x, (void)width, (void)cube, (void)place;
+#endif
+  return same;
+}
+
+// Indexes one row of colours named by cube and place; returns how many pixels repeat their
+// left neighbour. With kRuns the last answer is reused for a repeated colour; without, every
+// pixel is looked up, which gives the same index.
+template <bool kRuns>
+size_t MapRow(PaletteMatcher& matcher, const uint8_t* cubes, const uint8_t* places,
+              uint16_t* indices, size_t width, uint32_t& lastColour, uint16_t& lastIndex) {
+  size_t repeats = 0;
+  uint32_t last = lastColour;
+  uint16_t index = lastIndex;
+  for (size_t x = 0; x < width; ++x) {
+    const uint32_t cube = LoadU16(cubes + 2 * x);
+    const uint32_t place = LoadU16(places + 2 * x);
+    const uint32_t colour = cube << 16 | place;
+    if constexpr (kRuns) {
+      if (colour == last) {
+        // A run: the following pixels of the same colour take the same index in groups.
+        const size_t same = SameColours(cubes, places, x + 1, width, cube, place);
+        for (size_t k = 0; k <= same; ++k) indices[x + k] = index;
+        repeats += same + 1;
+        x += same;
+        continue;
+      } else {
+        last = colour;
+        index = matcher.IndexOf(cube, place);
+      }
+    } else {
+      repeats += colour == last;
+      last = colour;
+      index = matcher.IndexOf(cube, place);
+    }
+    indices[x] = index;
+  }
+  lastColour = last;
+  lastIndex = index;
+  return repeats;
+}
+
 template <int kBits>
 void ReduceRows(const uint8_t* srcPixels, const DibLayout& src, uint8_t* dstPixels,
                 const DibLayout& dst, const uint8_t* palette, ProgressSink* progress) {
@@ -189,22 +253,32 @@ void ReduceRows(const uint8_t* srcPixels, const DibLayout& src, uint8_t* dstPixe
   }
 
   PaletteMatcher matcher(palette, 1 << kBits);
-  // Screen pictures are mostly runs of one colour: the last answer is kept at hand.
-  uint32_t lastColour = 0;
-  unsigned lastIndex = matcher.IndexOf(0, 0, 0);
+  // Each row's colours are first named by cube and place, 16 pixels at a time; the indices go
+  // to a row of 16-bit words (which, unlike bytes, the compiler knows cannot overwrite the
+  // tables it reads) and are packed into the result afterwards.
+  const size_t width = size_t(src.width);
+  std::vector<uint8_t> cubeRow(2 * width), placeRow(2 * width);
+  std::vector<uint16_t> indexRow(width);
+  // Screen pictures are mostly runs of one colour, so the last answer is kept at hand. In a
+  // photograph hardly a pixel repeats its neighbour, and the test would only cost a guess
+  // that goes wrong: a row that had few repeats makes the next one skip it.
+  uint32_t lastColour = 0;  // cube << 16 | place of black
+  uint16_t lastIndex = matcher.IndexOf(0, 0, 0);
+  bool runs = true;
   for (uint32_t row = 0; row < src.height; ++row) {
     ReportProgress(progress, row, src.height);
     const uint8_t* in = srcPixels + size_t(row) * src.rowBytes;
+    Rows().to555(in, cubeRow.data(), width);
+    Rows().lowBits(in, placeRow.data(), width);
+    const uint8_t* cubes = cubeRow.data();
+    const uint8_t* places = placeRow.data();
+    uint16_t* indices = indexRow.data();
+    const size_t repeats =
+        runs ? MapRow<true>(matcher, cubes, places, indices, width, lastColour, lastIndex)
+             : MapRow<false>(matcher, cubes, places, indices, width, lastColour, lastIndex);
+    runs = 2 * repeats > width;
     uint8_t* out = dstPixels + size_t(row) * dst.rowBytes;
-    WritePackedRow<kBits>(out, size_t(src.width), [&](size_t x) {
-      const uint8_t* p = in + 3 * x;
-      const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-      if (colour != lastColour) {
-        lastColour = colour;
-        lastIndex = matcher.IndexOf(p[2], p[1], p[0]);
-      }
-      return static_cast<uint8_t>(lastIndex);
-    });
+    WritePackedRow<kBits>(out, width, [indices](size_t x) { return indices[x]; });
     ClearPadding(out, used, dst.rowBytes);
   }
 }

@@ -25,7 +25,7 @@ TEST(RowKernels, PortableKernelsFollowTheChannelRules) {
   const RowKernels& k = PortableRows();
   // Pixels (blue, green, red): (7, 128, 255), (127, 127, 128), (128, 128, 127).
   const std::vector<uint8_t> row = {7, 128, 255, 127, 127, 128, 128, 128, 127};
-  uint8_t grey[9], words[6], wide[12], mono[1], reversed[9];
+  uint8_t grey[9], words[6], wide[12], mono[1], reversed[9], low[6];
   k.greyscale24(row.data(), grey, 3);
   EXPECT_EQ(std::vector<uint8_t>(grey, grey + 9),
             (std::vector<uint8_t>{130, 130, 130, 127, 127, 127, 127, 127, 127}));
@@ -35,6 +35,9 @@ TEST(RowKernels, PortableKernelsFollowTheChannelRules) {
   EXPECT_EQ(std::vector<uint8_t>(wide, wide + 4), (std::vector<uint8_t>{7, 128, 255, 0}));
   k.toMono(row.data(), mono, 3);
   EXPECT_EQ(mono[0], 0b10100000) << "sums 390, 382, 383";
+  k.lowBits(row.data(), low, 3);
+  EXPECT_EQ(low[0] | low[1] << 8, (7 << 6) | (0 << 3) | 7) << "red 255, green 128, blue 7";
+  EXPECT_EQ(low[2] | low[3] << 8, (0 << 6) | (7 << 3) | 7) << "red 128, green 127, blue 127";
   k.reverse24(row.data(), reversed, 3);
   EXPECT_EQ(std::vector<uint8_t>(reversed, reversed + 9),
             (std::vector<uint8_t>{128, 128, 127, 127, 127, 128, 7, 128, 255}));
@@ -58,6 +61,32 @@ TEST(RowKernels, Ssse3KernelsGiveThePortableBytes) {
       ExpectSameOutput(slow.to32, fast->to32, 4 * width, row, width);
       ExpectSameOutput(slow.toMono, fast->toMono, (width + 7) / 8, row, width);
       ExpectSameOutput(slow.reverse24, fast->reverse24, 3 * width, row, width);
+      ExpectSameOutput(slow.lowBits, fast->lowBits, 2 * width, row, width);
+    }
+  }
+}
+
+TEST(RowKernels, TurnStripsAgree) {
+  const RowKernels* fast = Ssse3Rows();
+  if (fast == nullptr) GTEST_SKIP() << "no SSSE3 on this processor";
+  std::mt19937 rng(23);
+  // A source of 40 rows of 30 pixels (90 bytes); columns of the result walk down or up it.
+  std::vector<uint8_t> source(40 * 90 + 16);
+  for (uint8_t& b : source) b = uint8_t(rng());
+  for (bool upwards : {false, true}) {
+    for (ptrdiff_t step : {ptrdiff_t{90}, ptrdiff_t{-90}}) {
+      for (size_t blocks : {size_t{0}, size_t{1}, size_t{3}, size_t{8}}) {
+        SCOPED_TRACE(testing::Message() << upwards << " " << step << " " << blocks);
+        const uint8_t* first = source.data() + (step > 0 ? 0 : 39 * 90) + 7 * 3;
+        const size_t stride = 100;
+        std::vector<uint8_t> a(4 * stride, 0xCD), b(4 * stride, 0xCD);
+        PortableRows().turnStrip24(first, step, upwards, a.data(), stride, blocks);
+        fast->turnStrip24(first, step, upwards, b.data(), stride, blocks);
+        EXPECT_EQ(a, b);
+        for (size_t k = 0; k < 4; ++k) {
+          for (size_t i = 12 * blocks; i < stride; ++i) ASSERT_EQ(b[k * stride + i], 0xCD);
+        }
+      }
     }
   }
 }
@@ -77,4 +106,5 @@ TEST(RowKernels, EveryColourThroughTheFastKernels) {
   ExpectSameOutput(slow.greyscale24, fast->greyscale24, 3 * width, row, width);
   ExpectSameOutput(slow.to555, fast->to555, 2 * width, row, width);
   ExpectSameOutput(slow.toMono, fast->toMono, (width + 7) / 8, row, width);
+  ExpectSameOutput(slow.lowBits, fast->lowBits, 2 * width, row, width);
 }

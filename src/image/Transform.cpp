@@ -133,6 +133,44 @@ void CopyBand(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLa
       }
     }
 #endif
+    if constexpr (kBytes == 3) {
+      if (stepM == 3 || stepM == -3) {
+        // A quarter turn: four result rows come from four neighbouring pixels of one source
+        // row, turned 4 x 4 at a time. The strip reads 16 bytes at each of its columns'
+        // lowest pixel, so a strip that would read past the source's end is copied plainly.
+        const uint32_t rows4 = m0 + (m1 - m0) / 4 * 4;
+        const size_t blocks = count / 4;
+        const size_t cols4 = x0 + 4 * blocks;
+        for (uint32_t m = m0; m < rows4; m += 4) {
+          const ptrdiff_t low = origin + ptrdiff_t{m} * stepM + (stepM < 0 ? 3 * stepM : 0) +
+                                static_cast<ptrdiff_t>(x0) * stepX;
+          const ptrdiff_t lastLow = low + static_cast<ptrdiff_t>(blocks * 4 - 1) * stepX;
+          if (blocks == 0 || std::max(low, lastLow) + 16 > static_cast<ptrdiff_t>(sl.imageBytes)) {
+            for (uint32_t k = m; k < m + 4; ++k) {
+              const ptrdiff_t at =
+                  origin + ptrdiff_t{k} * stepM + static_cast<ptrdiff_t>(x0) * stepX;
+              CopyRun<3>(src, at, stepX, dst + size_t{k} * dl.rowBytes + x0 * 3, count, true, true);
+            }
+            continue;
+          }
+          Rows().turnStrip24(src + low, stepX, stepM < 0, dst + size_t{m} * dl.rowBytes + x0 * 3,
+                             dl.rowBytes, blocks);
+          if (cols4 < x1) {
+            for (uint32_t k = m; k < m + 4; ++k) {
+              const ptrdiff_t at =
+                  origin + ptrdiff_t{k} * stepM + static_cast<ptrdiff_t>(cols4) * stepX;
+              CopyRun<3>(src, at, stepX, dst + size_t{k} * dl.rowBytes + cols4 * 3, x1 - cols4,
+                         true, true);
+            }
+          }
+        }
+        for (uint32_t k = rows4; k < m1; ++k) {
+          const ptrdiff_t at = origin + ptrdiff_t{k} * stepM + static_cast<ptrdiff_t>(x0) * stepX;
+          CopyRun<3>(src, at, stepX, dst + size_t{k} * dl.rowBytes + x0 * 3, count, true, true);
+        }
+        continue;
+      }
+    }
     for (uint32_t i = m0; i < m1; ++i) {
       const uint32_t m = descending ? m1 - 1 - (i - m0) : i;
       const ptrdiff_t from = origin + ptrdiff_t{m} * stepM + static_cast<ptrdiff_t>(x0) * stepX;
