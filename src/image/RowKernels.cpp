@@ -67,17 +67,18 @@ void LowBits(const uint8_t* in, uint8_t* out, size_t width) {
   }
 }
 
-void TurnStrip24(const uint8_t* in, ptrdiff_t step, bool upwards, uint8_t* out, size_t outStride,
-                 size_t blocks) {
+template <size_t kBytes>
+void TurnStrip(const uint8_t* in, ptrdiff_t step, bool upwards, uint8_t* out, size_t outStride,
+               size_t blocks) {
   for (size_t c = 0; c < 4 * blocks; ++c, in += step) {
     for (size_t k = 0; k < 4; ++k) {
-      std::memcpy(out + k * outStride + 3 * c, in + 3 * (upwards ? 3 - k : k), 3);
+      std::memcpy(out + k * outStride + kBytes * c, in + kBytes * (upwards ? 3 - k : k), kBytes);
     }
   }
 }
 
-constexpr RowKernels kPortable = {Greyscale24, To555,   To32,       ToMono,
-                                  Reverse24,   LowBits, TurnStrip24};
+constexpr RowKernels kPortable = {Greyscale24, To555,   To32,         ToMono,
+                                  Reverse24,   LowBits, TurnStrip<3>, TurnStrip<4>};
 
 }  // namespace
 

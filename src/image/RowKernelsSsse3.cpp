@@ -249,11 +249,24 @@ ZEPHIC_SSSE3 void TurnStrip24(const uint8_t* in, ptrdiff_t step, bool upwards, u
   }
 }
 
+ZEPHIC_SSSE3 void TurnStrip32(const uint8_t* in, ptrdiff_t step, bool upwards, uint8_t* out,
+                              size_t outStride, size_t blocks) {
+  for (size_t b = 0; b < blocks; ++b, in += 4 * step, out += 16) {
+    const __m128i c0 = Load(in), c1 = Load(in + step);
+    const __m128i c2 = Load(in + 2 * step), c3 = Load(in + 3 * step);
+    const __m128i a = _mm_unpacklo_epi32(c0, c1), d = _mm_unpacklo_epi32(c2, c3);
+    const __m128i e = _mm_unpackhi_epi32(c0, c1), f = _mm_unpackhi_epi32(c2, c3);
+    const __m128i rows[4] = {_mm_unpacklo_epi64(a, d), _mm_unpackhi_epi64(a, d),
+                             _mm_unpacklo_epi64(e, f), _mm_unpackhi_epi64(e, f)};
+    for (size_t k = 0; k < 4; ++k) Store(out + k * outStride, rows[upwards ? 3 - k : k]);
+  }
+}
+
 }  // namespace
 
 const RowKernels* MakeSsse3Rows(const RowKernels&) {
-  static const RowKernels rows = {Greyscale24, To555,   To32,       ToMono,
-                                  Reverse24,   LowBits, TurnStrip24};
+  static const RowKernels rows = {Greyscale24, To555,   To32,        ToMono,
+                                  Reverse24,   LowBits, TurnStrip24, TurnStrip32};
   return &rows;
 }
 

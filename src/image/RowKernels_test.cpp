@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -70,21 +71,36 @@ TEST(RowKernels, TurnStripsAgree) {
   const RowKernels* fast = Ssse3Rows();
   if (fast == nullptr) GTEST_SKIP() << "no SSSE3 on this processor";
   std::mt19937 rng(23);
-  // A source of 40 rows of 30 pixels (90 bytes); columns of the result walk down or up it.
-  std::vector<uint8_t> source(40 * 90 + 16);
-  for (uint8_t& b : source) b = uint8_t(rng());
-  for (bool upwards : {false, true}) {
-    for (ptrdiff_t step : {ptrdiff_t{90}, ptrdiff_t{-90}}) {
-      for (size_t blocks : {size_t{0}, size_t{1}, size_t{3}, size_t{8}}) {
-        SCOPED_TRACE(testing::Message() << upwards << " " << step << " " << blocks);
-        const uint8_t* first = source.data() + (step > 0 ? 0 : 39 * 90) + 7 * 3;
-        const size_t stride = 100;
-        std::vector<uint8_t> a(4 * stride, 0xCD), b(4 * stride, 0xCD);
-        PortableRows().turnStrip24(first, step, upwards, a.data(), stride, blocks);
-        fast->turnStrip24(first, step, upwards, b.data(), stride, blocks);
-        EXPECT_EQ(a, b);
-        for (size_t k = 0; k < 4; ++k) {
-          for (size_t i = 12 * blocks; i < stride; ++i) ASSERT_EQ(b[k * stride + i], 0xCD);
+  for (size_t bytes : {size_t{3}, size_t{4}}) {
+    // A source of 40 rows of 30 pixels; columns of the result walk down or up it.
+    const ptrdiff_t rowBytes = ptrdiff_t(30 * bytes);
+    std::vector<uint8_t> source(size_t(40 * rowBytes) + 16);
+    for (uint8_t& b : source) b = uint8_t(rng());
+    const auto strip = [bytes](const RowKernels& k) {
+      return bytes == 3 ? k.turnStrip24 : k.turnStrip32;
+    };
+    for (bool upwards : {false, true}) {
+      for (ptrdiff_t step : {rowBytes, -rowBytes}) {
+        for (size_t blocks : {size_t{0}, size_t{1}, size_t{3}, size_t{8}}) {
+          SCOPED_TRACE(testing::Message()
+                       << bytes << " bytes, " << upwards << " " << step << " " << blocks);
+          const uint8_t* first =
+              source.data() + (step > 0 ? 0 : 39 * rowBytes) + 7 * ptrdiff_t(bytes);
+          const size_t stride = 150;
+          std::vector<uint8_t> a(4 * stride, 0xCD), b(4 * stride, 0xCD);
+          strip(PortableRows())(first, step, upwards, a.data(), stride, blocks);
+          strip (*fast)(first, step, upwards, b.data(), stride, blocks);
+          EXPECT_EQ(a, b);
+          for (size_t k = 0; k < 4; ++k) {
+            for (size_t i = 4 * bytes * blocks; i < stride; ++i) ASSERT_EQ(b[k * stride + i], 0xCD);
+          }
+          // Column c of row k is source pixel k (or 3 - k) of the c-th place.
+          if (blocks > 0) {
+            const size_t c = 4 * blocks - 1, k = 1;
+            const uint8_t* want =
+                first + ptrdiff_t(c) * step + ptrdiff_t(bytes * (upwards ? 3 - k : k));
+            EXPECT_TRUE(std::equal(want, want + bytes, a.data() + k * stride + bytes * c));
+          }
         }
       }
     }
