@@ -306,7 +306,7 @@ void PrintMemory() {
   const double p24 = double(ImageBytes(set.screen24));
   const auto matcherBytes = [](const PackedDib& in, int bits, std::span<const uint8_t> fixed) {
     std::vector<uint8_t> table(fixed.begin(), fixed.end());
-    if (table.empty()) DibPopularityPalette(in, 1 << bits, table, nullptr);
+    if (table.empty()) DibPopularityPalette(in, table, 1 << bits, nullptr);
     PaletteMatcher matcher(table.data(), 1 << bits);
     DibLayout l;
     DibLayoutOf(in, l);

@@ -293,7 +293,7 @@ bool ToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t
 
   std::vector<uint8_t> chosen;
   if (fixedPalette.empty()) {
-    if (!DibPopularityPalette(block24, int(entries), chosen, progress)) return false;
+    if (!DibPopularityPalette(block24, chosen, int(entries), progress)) return false;
     fixedPalette = chosen;
   }
 

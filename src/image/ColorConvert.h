@@ -2,7 +2,8 @@
 // Colour-depth conversion. Every conversion passes through 24 bits: DibTo24Bits expands any
 // block of the model, DibToIndexed and DibToDirect reduce a 24-bit block to the target depth.
 // Outputs are new blocks with the source's width, height (and so its row order), planes and
-// resolution; on failure the output is left empty. Progress is reported per memory row.
+// resolution. The output may be the source block itself, replaced on success; on failure any
+// other output is emptied. Progress is reported per memory row.
 
 #include <cstdint>
 #include <span>
@@ -13,7 +14,7 @@
 // Colour tables of 4-byte entries (blue, green, red, 0).
 // Black, white.
 std::span<const uint8_t> MonochromePalette();
-// The 16 standard colours: black, the eight dark colours, silver, then the bright ones.
+// The 16 standard colours: black, six dark colours, grey, silver, six bright colours, white.
 std::span<const uint8_t> Standard16Palette();
 
 // Any block of the model (1, 4, 8, 16, 24, 32 bits; BI_RGB or BI_BITFIELDS) to 24 bits.

@@ -160,7 +160,7 @@ bool BuildPalette(const PackedDib& block24, int count, std::vector<uint8_t>& tab
 
 }  // namespace
 
-bool DibPopularityPalette(const PackedDib& block24, int count, std::vector<uint8_t>& table,
+bool DibPopularityPalette(const PackedDib& block24, std::vector<uint8_t>& table, int count,
                           ProgressSink* progress) {
   table.clear();
   try {

@@ -49,7 +49,7 @@ TEST(DibPopularityPalette, MostPopulousBucketsFirstWithTheirRepresentatives) {
                                    {200, 100, 50},
                                    {201, 103, 55}});
   std::vector<uint8_t> table;
-  ASSERT_TRUE(DibPopularityPalette(picture, 256, table, nullptr));
+  ASSERT_TRUE(DibPopularityPalette(picture, table, 256, nullptr));
   ASSERT_EQ(table.size(), 1024u);
   EXPECT_EQ(Entry(table, 0), (std::array<int, 3>{200, 96, 48}));    // 4 pixels
   EXPECT_EQ(Entry(table, 1), (std::array<int, 3>{0, 0, 0}));        // 2 pixels, bucket 0
@@ -63,7 +63,7 @@ TEST(DibPopularityPalette, MostPopulousBucketsFirstWithTheirRepresentatives) {
 TEST(DibPopularityPalette, TwoColoursForSixteenEntries) {
   const PackedDib picture = Row24({{255, 255, 255}, {0, 0, 0}, {255, 255, 255}});
   std::vector<uint8_t> table;
-  ASSERT_TRUE(DibPopularityPalette(picture, 16, table, nullptr));
+  ASSERT_TRUE(DibPopularityPalette(picture, table, 16, nullptr));
   ASSERT_EQ(table.size(), 64u);
   EXPECT_EQ(Entry(table, 0), (std::array<int, 3>{255, 255, 255}));
   EXPECT_EQ(Entry(table, 1), (std::array<int, 3>{0, 0, 0}));
@@ -76,7 +76,7 @@ TEST(DibPopularityPalette, ReportsTheCountingPassAndRefusesWhatItCannotCount) {
   const PackedDib picture = MakeTestDib(2, -7, 24, kBiRgb, {});
   RecordingProgress progress;
   std::vector<uint8_t> table;
-  ASSERT_TRUE(DibPopularityPalette(picture, 2, table, &progress));
+  ASSERT_TRUE(DibPopularityPalette(picture, table, 2, &progress));
   EXPECT_EQ(progress.positions, PassPositions(7));
 
   struct Case {
@@ -96,7 +96,7 @@ TEST(DibPopularityPalette, ReportsTheCountingPassAndRefusesWhatItCannotCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     table.assign(8, 1);
-    EXPECT_FALSE(DibPopularityPalette(c.block, c.count, table, nullptr));
+    EXPECT_FALSE(DibPopularityPalette(c.block, table, c.count, nullptr));
     EXPECT_TRUE(table.empty());
   }
 }
