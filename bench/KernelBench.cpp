@@ -22,6 +22,7 @@
 
 #include "BenchPictures.h"
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 #include "image/NearestColor.h"
 #include "image/PopularityPalette.h"
 #include "image/ToneTransform.h"

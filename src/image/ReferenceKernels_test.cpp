@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 #include "image/PopularityPalette.h"
 #include "image/RandomPictures.h"
 #include "image/ToneTransform.h"

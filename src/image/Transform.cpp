@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "image/KernelOutput.h"
 #include "image/PixelMapping.h"
 #include "image/PixelRows.h"
 #include "image/RowKernels.h"
@@ -195,17 +196,11 @@ bool Remap(const PackedDib& block, PackedDib& out, ProgressSink* progress,
       case 32: CopyBand<4>(from, src, to, dst, mm, m0, m1, descending); break;
       default: return false;
     }
-    for (uint32_t m = m0; m < m1; ++m) {
-      std::memset(to + size_t{m} * dst.rowBytes + used, 0, dst.rowBytes - used);
-    }
+    for (uint32_t m = m0; m < m1; ++m)
+      ClearRowPadding(to + size_t{m} * dst.rowBytes, used, dst.rowBytes);
   }
   out = std::move(result);
   return true;
-}
-
-bool Finish(const PackedDib& block, PackedDib& out, bool ok) {
-  if (!ok && &out != &block) out.Reset();
-  return ok;
 }
 
 }  // namespace
@@ -215,7 +210,7 @@ bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
     m = MirrorMapping(l.width, static_cast<int32_t>(l.height));
     return true;
   };
-  return Finish(block, out, Remap(block, out, progress, mirror, 0));
+  return HandOutResult(block, out, [&] { return Remap(block, out, progress, mirror, 0); });
 }
 
 bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
@@ -223,12 +218,12 @@ bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
     m = FlipMapping(l.width, static_cast<int32_t>(l.height));
     return true;
   };
-  return Finish(block, out, Remap(block, out, progress, flip, 0));
+  return HandOutResult(block, out, [&] { return Remap(block, out, progress, flip, 0); });
 }
 
 bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress) {
   const auto rotate = [](const DibLayout& l, PixelMapping& m, int a) {
     return RotationMapping(l.width, static_cast<int32_t>(l.height), a, m);
   };
-  return Finish(block, out, Remap(block, out, progress, rotate, angle));
+  return HandOutResult(block, out, [&] { return Remap(block, out, progress, rotate, angle); });
 }
