@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,6 +22,7 @@
 
 #include "BenchPictures.h"
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 #include "image/NearestColor.h"
 #include "image/PopularityPalette.h"
 #include "image/ToneTransform.h"
@@ -153,10 +154,13 @@ std::map<std::string, Samples>& Results() {
   return results;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
+// Processor time of this thread: on a machine shared with other work, wall-clock time would
+// also count the time other processes held the processor. (Time the kernel spends on this
+// thread's page faults is counted.)
+double NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 std::string Key(const std::string& what, const PictureSize& size, bool cold = false) {
@@ -168,11 +172,11 @@ class Yardstick {
  public:
   explicit Yardstick(size_t bytes) : from_(bytes, 1), to_(bytes, 2) {}
   double Run() {
-    const auto t0 = Clock::now();
+    const double t0 = NowMs();
     std::memcpy(to_.data(), from_.data(), from_.size());
     benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
-    return Ms(t0, Clock::now());
+    return NowMs() - t0;
   }
 
  private:
@@ -206,11 +210,11 @@ void RegisterAll(bool quick) {
           for (auto _ : st) {
             malloc_trim(0);
             const double ref = memcpy.Run();
-            const auto t0 = Clock::now();
+            const double t0 = NowMs();
             uint8_t* p = static_cast<uint8_t*>(std::malloc(bytes));
             std::memset(p, 0x5A, bytes);  // not 0: malloc and a zero fill would fold into calloc
             benchmark::DoNotOptimize(p);
-            const double ms = Ms(t0, Clock::now());
+            const double ms = NowMs() - t0;
             std::free(p);
             st.SetIterationTime(ms / 1000);
             Results()[freshKey].ms.push_back(ms);
@@ -233,11 +237,11 @@ void RegisterAll(bool quick) {
               for (auto _ : st) {
                 if (cold) malloc_trim(0);  // the result lands on pages never touched before
                 const double ref = memcpy.Run();
-                const auto t0 = Clock::now();
+                const double t0 = NowMs();
                 PackedDib out;
                 if (!k.run(in, out)) st.SkipWithError("kernel failed");
                 benchmark::DoNotOptimize(out.data());
-                const double ms = Ms(t0, Clock::now());
+                const double ms = NowMs() - t0;
                 st.SetIterationTime(ms / 1000);
                 Results()[key].ms.push_back(ms);
                 Results()[key].ratio.push_back(ms / ref);
@@ -265,12 +269,13 @@ void PrintRatios() {
   std::printf(
       "\nKernel time / time of a memcpy of the same picture bytes (the 24-bit picture, or the\n"
       "32-bit one for kernels that read or write 32 bits), each call paired with a memcpy\n"
-      "run just before it; medians over the calls. Warm: result blocks come from memory the\n"
-      "heap has touched before, so no first-touch page faults are included. Cold (4K):\n"
-      "fresh pages for every result, page faults included.\n"
+      "run just before it; processor time of this thread (the machine may be shared), medians\n"
+      "over the calls. Warm: result blocks come from memory the heap has touched before, so\n"
+      "no first-touch page faults are included. Cold (4K): fresh pages for every result,\n"
+      "page faults included.\n"
       "Linear check: kernel time 4K/1080p (4x the pixels) and 8K/4K (2x).\n\n");
   std::printf("%-24s %7s %7s %7s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K", "4K cold",
-              "4K ms", "4K/1080", "8K/4K", "target at 4K");
+              "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
   for (const Kernel& k : Kernels()) {
     double ms[3];
     for (int i = 0; i < 3; ++i) ms[i] = MedianMs(Key(k.name, kSizes[i]));
@@ -306,7 +311,7 @@ void PrintMemory() {
   const double p24 = double(ImageBytes(set.screen24));
   const auto matcherBytes = [](const PackedDib& in, int bits, std::span<const uint8_t> fixed) {
     std::vector<uint8_t> table(fixed.begin(), fixed.end());
-    if (table.empty()) DibPopularityPalette(in, 1 << bits, table, nullptr);
+    if (table.empty()) DibPopularityPalette(in, table, 1 << bits, nullptr);
     PaletteMatcher matcher(table.data(), 1 << bits);
     DibLayout l;
     DibLayoutOf(in, l);

@@ -2,7 +2,7 @@
 # Builds the kernel benchmarks as the program ships (Release, -O2, no -march=native) in the
 # build directory given as the first argument (default: build-bench under the repository),
 # runs them and prints the ratio table. Further arguments go to the benchmark program, e.g.
-#   bench/run.sh /tmp/bench --benchmark_filter='rotate'   or   bench/run.sh "" --quick
+#   bench/run.sh out/bench --benchmark_filter='rotate'   or   bench/run.sh "" --quick
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}

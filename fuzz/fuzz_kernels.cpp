@@ -6,6 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 #include "image/PackedDib.h"
 #include "image/ToneTransform.h"
 #include "image/Transform.h"

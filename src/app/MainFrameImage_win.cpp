@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 #include "image/DibGdi.h"
 #include "image/Progress.h"
 #include "image/ToneTransform.h"

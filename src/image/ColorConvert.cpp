@@ -2,38 +2,15 @@
 
 #include <array>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "image/Bytes.h"
 #include "image/ChannelMasks.h"
-#include "image/NearestColor.h"
+#include "image/KernelOutput.h"
 #include "image/PixelRows.h"
-#include "image/PopularityPalette.h"
 #include "image/RowKernels.h"
 
 namespace {
-
-constexpr std::array<uint8_t, 8> kMonochrome = {0, 0, 0, 0, 255, 255, 255, 0};
-
-constexpr std::array<uint8_t, 64> kStandard16 = {
-    0,   0,   0,   0,  // black
-    0,   0,   128, 0,  // maroon
-    0,   128, 0,   0,  // green
-    0,   128, 128, 0,  // olive
-    128, 0,   0,   0,  // navy
-    128, 0,   128, 0,  // purple
-    128, 128, 0,   0,  // teal
-    128, 128, 128, 0,  // grey
-    192, 192, 192, 0,  // silver
-    0,   0,   255, 0,  // red
-    0,   255, 0,   0,  // lime
-    0,   255, 255, 0,  // yellow
-    255, 0,   0,   0,  // blue
-    255, 0,   255, 0,  // fuchsia
-    255, 255, 0,   0,  // aqua
-    255, 255, 255, 0,  // white
-};
 
 // A colour as 4 bytes (blue, green, red, anything): the 3-byte pixel is its first three.
 using Bgrx = std::array<uint8_t, 4>;
@@ -50,10 +27,6 @@ void Write24(uint8_t* dst, int32_t width, ColorOf colour) {
   }
   const Bgrx last = colour(width - 1);
   std::memcpy(dst, last.data(), 3);
-}
-
-void ClearPadding(uint8_t* row, size_t usedBytes, size_t rowBytes) {
-  if (rowBytes > usedBytes) std::memset(row + usedBytes, 0, rowBytes - usedBytes);
 }
 
 Bgrx TableEntry(const uint8_t* table, unsigned index) {
@@ -105,7 +78,7 @@ bool ExpandRows(const uint8_t* srcBlock, const DibLayout& src, uint8_t* dstPixel
       ReportProgress(progress, row, src.height);
       uint8_t* out = dstPixels + size_t(row) * dst.rowBytes;
       convertRow(srcPixels + size_t(row) * src.rowBytes, out);
-      ClearPadding(out, used, dst.rowBytes);
+      ClearRowPadding(out, used, dst.rowBytes);
     }
   };
 
@@ -166,81 +139,6 @@ bool ExpandRows(const uint8_t* srcBlock, const DibLayout& src, uint8_t* dstPixel
   }
 }
 
-// --- Reduction to a colour table -----------------------------------------------------------
-
-bool IsBlackThenWhite(const uint8_t* palette) {
-  return palette[0] == 0 && palette[1] == 0 && palette[2] == 0 && palette[4] == 255 &&
-         palette[5] == 255 && palette[6] == 255;
-}
-
-template <int kBits>
-void ReduceRows(const uint8_t* srcPixels, const DibLayout& src, uint8_t* dstPixels,
-                const DibLayout& dst, const uint8_t* palette, ProgressSink* progress) {
-  const size_t used = (size_t(src.width) * kBits + 7) / 8;
-  if (kBits == 1 && IsBlackThenWhite(palette)) {
-    // With black and white alone the nearest entry is white exactly when r + g + b >= 383.
-    for (uint32_t row = 0; row < src.height; ++row) {
-      ReportProgress(progress, row, src.height);
-      uint8_t* out = dstPixels + size_t(row) * dst.rowBytes;
-      Rows().toMono(srcPixels + size_t(row) * src.rowBytes, out, size_t(src.width));
-      ClearPadding(out, used, dst.rowBytes);
-    }
-    return;
-  }
-
-  PaletteMatcher matcher(palette, 1 << kBits);
-  // Screen pictures are mostly runs of one colour: the last answer is kept at hand.
-  uint32_t lastColour = 0;
-  unsigned lastIndex = matcher.IndexOf(0, 0, 0);
-  for (uint32_t row = 0; row < src.height; ++row) {
-    ReportProgress(progress, row, src.height);
-    const uint8_t* in = srcPixels + size_t(row) * src.rowBytes;
-    uint8_t* out = dstPixels + size_t(row) * dst.rowBytes;
-    WritePackedRow<kBits>(out, size_t(src.width), [&](size_t x) {
-      const uint8_t* p = in + 3 * x;
-      const uint32_t colour = uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-      if (colour != lastColour) {
-        lastColour = colour;
-        lastIndex = matcher.IndexOf(p[2], p[1], p[0]);
-      }
-      return static_cast<uint8_t>(lastIndex);
-    });
-    ClearPadding(out, used, dst.rowBytes);
-  }
-}
-
-bool ToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
-               int bits, ProgressSink* progress) {
-  if (bits != 1 && bits != 4 && bits != 8) return false;
-  DibLayout src;
-  if (!DibLayoutOf(block24, src) || src.bitCount != 24) return false;
-  const size_t entries = size_t{1} << bits;
-  if (!fixedPalette.empty() && fixedPalette.size() != 4 * entries) return false;
-
-  std::vector<uint8_t> chosen;
-  if (fixedPalette.empty()) {
-    if (!DibPopularityPalette(block24, int(entries), chosen, progress)) return false;
-    fixedPalette = chosen;
-  }
-
-  DibHeader header = ReadDibHeader(block24.data());
-  header.bitCount = static_cast<uint16_t>(bits);
-  header.compression = kBiRgb;
-  PackedDib result;
-  DibLayout dst;
-  if (!DibAllocate(header, fixedPalette.data(), result, dst, false)) return false;
-
-  const uint8_t* srcPixels = block24.data() + src.pixelOffset;
-  uint8_t* dstPixels = result.data() + dst.pixelOffset;
-  switch (bits) {
-    case 1: ReduceRows<1>(srcPixels, src, dstPixels, dst, fixedPalette.data(), progress); break;
-    case 4: ReduceRows<4>(srcPixels, src, dstPixels, dst, fixedPalette.data(), progress); break;
-    default: ReduceRows<8>(srcPixels, src, dstPixels, dst, fixedPalette.data(), progress); break;
-  }
-  out = std::move(result);
-  return true;
-}
-
 // --- Reduction to direct colour ------------------------------------------------------------
 
 bool ToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress) {
@@ -270,7 +168,7 @@ bool ToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* 
     } else {
       Rows().to32(in, o, width);
     }
-    ClearPadding(o, used, dst.rowBytes);
+    ClearRowPadding(o, used, dst.rowBytes);
   }
   out = std::move(result);
   return true;
@@ -290,39 +188,12 @@ bool To24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
   return true;
 }
 
-// The converters build their result aside and move it into `out` only at the end, so `out` may
-// even be the source block; on failure it is emptied unless it is the source.
-template <typename Convert>
-bool Finish(const PackedDib& source, PackedDib& out, Convert convert) {
-  bool ok = false;
-  try {
-    ok = convert();
-  } catch (const std::bad_alloc&) {
-    ok = false;
-  }
-  if (!ok && &out != &source) out.Reset();
-  return ok;
-}
-
 }  // namespace
 
-std::span<const uint8_t> MonochromePalette() {
-  return kMonochrome;
-}
-std::span<const uint8_t> Standard16Palette() {
-  return kStandard16;
-}
-
 bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  return Finish(block, out, [&] { return To24Bits(block, out, progress); });
-}
-
-bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
-                  int bits, ProgressSink* progress) {
-  return Finish(block24, out,
-                [&] { return ToIndexed(block24, out, fixedPalette, bits, progress); });
+  return HandOutResult(block, out, [&] { return To24Bits(block, out, progress); });
 }
 
 bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress) {
-  return Finish(block24, out, [&] { return ToDirect(block24, out, bits, progress); });
+  return HandOutResult(block24, out, [&] { return ToDirect(block24, out, bits, progress); });
 }

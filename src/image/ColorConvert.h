@@ -1,8 +1,10 @@
 #pragma once
 // Colour-depth conversion. Every conversion passes through 24 bits: DibTo24Bits expands any
-// block of the model, DibToIndexed and DibToDirect reduce a 24-bit block to the target depth.
+// block of the model, DibToDirect (here) and DibToIndexed (IndexedConvert.h) reduce a 24-bit
+// block to the target depth.
 // Outputs are new blocks with the source's width, height (and so its row order), planes and
-// resolution; on failure the output is left empty. Progress is reported per memory row.
+// resolution. The output may be the source block itself, replaced on success; on failure any
+// other output is emptied. Progress is reported per memory row.
 
 #include <cstdint>
 #include <span>
@@ -10,20 +12,8 @@
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
-// Colour tables of 4-byte entries (blue, green, red, 0).
-// Black, white.
-std::span<const uint8_t> MonochromePalette();
-// The 16 standard colours: black, the eight dark colours, silver, then the bright ones.
-std::span<const uint8_t> Standard16Palette();
-
 // Any block of the model (1, 4, 8, 16, 24, 32 bits; BI_RGB or BI_BITFIELDS) to 24 bits.
 bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress);
-
-// 24 bits to 1, 4 or 8 bits. `fixedPalette` is a table of 2^bits entries, or empty for a
-// popularity palette chosen from the picture (whose counting pass reports progress too).
-// Every pixel takes the index DibNearestColor gives it.
-bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
-                  int bits, ProgressSink* progress);
 
 // 24 bits to 16 (5-5-5, BI_RGB: the top five bits of each channel), 24 (a copy) or 32 bits.
 bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress);

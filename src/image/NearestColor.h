@@ -23,32 +23,40 @@ class PaletteMatcher {
   PaletteMatcher& operator=(const PaletteMatcher&) = delete;
 
   uint8_t IndexOf(uint8_t red, uint8_t green, uint8_t blue) {
-    const uint32_t cube = (uint32_t{red} >> 3) << 10 | (uint32_t{green} >> 3) << 5 | blue >> 3;
-    const uint32_t at = (uint32_t{red} & 7) << 6 | (uint32_t{green} & 7) << 3 | (blue & 7u);
-    Cube* c = cubes_[cube];
-    if (c != nullptr && (c->known[at >> 3] >> (at & 7) & 1) != 0) return c->answer[at];
-    return Search(red, green, blue);
+    return IndexOf(uint32_t{red} >> 3 << 10 | uint32_t{green} >> 3 << 5 | uint32_t{blue} >> 3,
+                   (red & 7u) << 6 | (green & 7u) << 3 | (blue & 7u));
+  }
+  // The same colour named by its cube, the 5-5-5 word of its top five bits a channel, and its
+  // place in the cube, (red & 7) << 6 | (green & 7) << 3 | (blue & 7).
+  uint8_t IndexOf(uint32_t cube, uint32_t place) {
+    const int16_t whole = wholeCube_[cube];
+    if (whole >= 0) return static_cast<uint8_t>(whole);
+    const int16_t answer = cubes_[cube]->answer[place];
+    if (answer >= 0) return static_cast<uint8_t>(answer);
+    return Search(cube, place);
   }
 
   // Bytes of lookup state built so far: it grows with the cubes of colour space the picture
   // touches.
   size_t ScratchBytes() const {
-    return cubes_.size() * sizeof(Cube*) + pool_.size() * kCubesPerChunk * sizeof(Cube);
+    return cubes_.size() * sizeof(Cube*) + wholeCube_.size() * sizeof(int16_t) +
+           pool_.size() * kCubesPerChunk * sizeof(Cube) + colours_.capacity() * sizeof(int16_t);
   }
 
  private:
-  static constexpr int kCubeBits = 3;
-  static constexpr int kCubesPerChannel = 256 >> kCubeBits;
+  static constexpr int kCubesPerChannel = 32;
   static constexpr size_t kCubesPerChunk = 64;
 
   struct Cube {
-    uint8_t known[64];    // one bit per colour: answer[] holds its index
-    uint8_t answer[512];  // by (red & 7, green & 7, blue & 7)
+    int16_t answer[512];  // by place in the cube; -1 until found
     uint16_t candidateCount;
     uint8_t candidates[256];
+    // The candidates' red, green and blue values, each run padded to a multiple of 8 with
+    // values far from every colour, at colours_ + colourOffset.
+    size_t colourOffset;
   };
 
-  uint8_t Search(uint8_t red, uint8_t green, uint8_t blue);
+  uint8_t Search(uint32_t cube, uint32_t place);
   Cube* MakeCube(uint32_t cube);
 
   int count_ = 0;
@@ -56,6 +64,15 @@ class PaletteMatcher {
   int16_t green_[256] = {};
   int16_t blue_[256] = {};
   bool repeated_[256] = {};  // an earlier entry has the same colour, so this one never wins
+  // For channel c (red, green, blue), cube level l and entry i: the nearest and the farthest
+  // distance between the entry's channel value and the level's 8 values, at
+  // [(c * 32 + l) * 256 + i]. Entries past the table count as far away in both.
+  std::vector<uint16_t> nearTable_, farTable_;
+  Cube unvisited_;  // every cube not met yet points here: no answer known
+  std::vector<int16_t> colours_;
+  // The answer for every colour of a cube that has a single candidate; -1 for the others and
+  // for cubes not met yet.
+  std::vector<int16_t> wholeCube_;
   std::vector<Cube*> cubes_;
   std::vector<std::unique_ptr<Cube[]>> pool_;
   size_t poolUsed_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 
 namespace {
 

@@ -41,3 +41,8 @@ inline void WritePackedRow(uint8_t* dst, size_t width, IndexOf indexOf) {
     }
   }
 }
+
+// Zeroes the bytes of a row after its `usedBytes`.
+inline void ClearRowPadding(uint8_t* row, size_t usedBytes, size_t rowBytes) {
+  for (size_t i = usedBytes; i < rowBytes; ++i) row[i] = 0;
+}

@@ -19,5 +19,5 @@ uint8_t PopularityRepresentative(uint8_t channel, int bucketWidth);
 // which empty buckets fill the table when the picture has fewer colours. Reports progress per
 // row of the counting pass. False, with `table` empty, for a block that is not a sound 24-bit
 // block, a count outside 1..256, or no memory.
-bool DibPopularityPalette(const PackedDib& block24, int count, std::vector<uint8_t>& table,
+bool DibPopularityPalette(const PackedDib& block24, std::vector<uint8_t>& table, int count,
                           ProgressSink* progress);

@@ -2,18 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "image/ColourTestPictures.h"
 #include "image/DibTestPictures.h"
 #include "image/RecordingProgress.h"
 
 namespace {
-
-// A 24-bit picture of `width` x 1 whose pixels are the given (red, green, blue) colours.
-PackedDib Row24(const std::vector<std::array<int, 3>>& colours) {
-  std::vector<uint8_t> row;
-  for (const auto& c : colours)
-    row.insert(row.end(), {uint8_t(c[2]), uint8_t(c[1]), uint8_t(c[0])});
-  return MakeTestDib(int32_t(colours.size()), 1, 24, kBiRgb, row);
-}
 
 std::array<int, 3> Entry(const std::vector<uint8_t>& table, size_t i) {
   return {table[4 * i + 2], table[4 * i + 1], table[4 * i]};
@@ -40,16 +33,16 @@ TEST(PopularityPalette, BucketWidthAndRepresentatives) {
 TEST(DibPopularityPalette, MostPopulousBucketsFirstWithTheirRepresentatives) {
   // (200, 100, 50) x3 falls into bucket levels (25, 12, 6); (250, 250, 250) x2 into the top
   // level; (3, 4, 5) and (7, 0, 1) share bucket 0 (2 pixels, a lower index than the top one).
-  const PackedDib picture = Row24({{200, 100, 50},
-                                   {250, 250, 250},
-                                   {3, 4, 5},
-                                   {200, 100, 50},
-                                   {250, 250, 250},
-                                   {7, 0, 1},
-                                   {200, 100, 50},
-                                   {201, 103, 55}});
+  const PackedDib picture = Picture24({{{200, 100, 50},
+                                        {250, 250, 250},
+                                        {3, 4, 5},
+                                        {200, 100, 50},
+                                        {250, 250, 250},
+                                        {7, 0, 1},
+                                        {200, 100, 50},
+                                        {201, 103, 55}}});
   std::vector<uint8_t> table;
-  ASSERT_TRUE(DibPopularityPalette(picture, 256, table, nullptr));
+  ASSERT_TRUE(DibPopularityPalette(picture, table, 256, nullptr));
   ASSERT_EQ(table.size(), 1024u);
   EXPECT_EQ(Entry(table, 0), (std::array<int, 3>{200, 96, 48}));    // 4 pixels
   EXPECT_EQ(Entry(table, 1), (std::array<int, 3>{0, 0, 0}));        // 2 pixels, bucket 0
@@ -61,9 +54,9 @@ TEST(DibPopularityPalette, MostPopulousBucketsFirstWithTheirRepresentatives) {
 }
 
 TEST(DibPopularityPalette, TwoColoursForSixteenEntries) {
-  const PackedDib picture = Row24({{255, 255, 255}, {0, 0, 0}, {255, 255, 255}});
+  const PackedDib picture = Picture24({{{255, 255, 255}, {0, 0, 0}, {255, 255, 255}}});
   std::vector<uint8_t> table;
-  ASSERT_TRUE(DibPopularityPalette(picture, 16, table, nullptr));
+  ASSERT_TRUE(DibPopularityPalette(picture, table, 16, nullptr));
   ASSERT_EQ(table.size(), 64u);
   EXPECT_EQ(Entry(table, 0), (std::array<int, 3>{255, 255, 255}));
   EXPECT_EQ(Entry(table, 1), (std::array<int, 3>{0, 0, 0}));
@@ -76,7 +69,7 @@ TEST(DibPopularityPalette, ReportsTheCountingPassAndRefusesWhatItCannotCount) {
   const PackedDib picture = MakeTestDib(2, -7, 24, kBiRgb, {});
   RecordingProgress progress;
   std::vector<uint8_t> table;
-  ASSERT_TRUE(DibPopularityPalette(picture, 2, table, &progress));
+  ASSERT_TRUE(DibPopularityPalette(picture, table, 2, &progress));
   EXPECT_EQ(progress.positions, PassPositions(7));
 
   struct Case {
@@ -96,7 +89,7 @@ TEST(DibPopularityPalette, ReportsTheCountingPassAndRefusesWhatItCannotCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     table.assign(8, 1);
-    EXPECT_FALSE(DibPopularityPalette(c.block, c.count, table, nullptr));
+    EXPECT_FALSE(DibPopularityPalette(c.block, table, c.count, nullptr));
     EXPECT_TRUE(table.empty());
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Test-only: the image kernels written the plain way, pixel by pixel from the documented rules,
+// Test-only: the image kernels written the plain way, pixel by pixel from their stated rules,
 // with no tables, caches or tiling. The property tests hold the real kernels to these.
 
 #include <cstdint>

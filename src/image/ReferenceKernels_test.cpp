@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/ColorConvert.h"
+#include "image/IndexedConvert.h"
 #include "image/PopularityPalette.h"
 #include "image/RandomPictures.h"
 #include "image/ToneTransform.h"
@@ -93,7 +94,7 @@ void CheckReductions(std::mt19937& rng, const PackedDib& picture24) {
   for (int count : {2, 16, 256}) {
     std::vector<uint8_t> table, wantTable;
     ASSERT_TRUE(reference::PopularityPalette(picture24, count, wantTable));
-    ASSERT_TRUE(DibPopularityPalette(picture24, count, table, nullptr));
+    ASSERT_TRUE(DibPopularityPalette(picture24, table, count, nullptr));
     EXPECT_EQ(table, wantTable) << count << " entries";
   }
   for (int bits : {1, 4, 8}) {

@@ -59,7 +59,26 @@ void Reverse24(const uint8_t* in, uint8_t* out, size_t width) {
   }
 }
 
-constexpr RowKernels kPortable = {Greyscale24, To555, To32, ToMono, Reverse24};
+void LowBits(const uint8_t* in, uint8_t* out, size_t width) {
+  for (size_t x = 0; x < width; ++x, in += 3, out += 2) {
+    const unsigned bits = (in[2] & 7u) << 6 | (in[1] & 7u) << 3 | (in[0] & 7u);
+    out[0] = static_cast<uint8_t>(bits);
+    out[1] = static_cast<uint8_t>(bits >> 8);
+  }
+}
+
+template <size_t kBytes>
+void TurnStrip(const uint8_t* in, ptrdiff_t step, bool upwards, uint8_t* out, size_t outStride,
+               size_t blocks) {
+  for (size_t c = 0; c < 4 * blocks; ++c, in += step) {
+    for (size_t k = 0; k < 4; ++k) {
+      std::memcpy(out + k * outStride + kBytes * c, in + kBytes * (upwards ? 3 - k : k), kBytes);
+    }
+  }
+}
+
+constexpr RowKernels kPortable = {Greyscale24, To555,   To32,         ToMono,
+                                  Reverse24,   LowBits, TurnStrip<3>, TurnStrip<4>};
 
 }  // namespace
 

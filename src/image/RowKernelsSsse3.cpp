@@ -8,6 +8,8 @@
 
 #include <tmmintrin.h>
 
+#include <cstring>
+
 #define ZEPHIC_SSSE3 __attribute__((target("ssse3")))
 
 namespace {
@@ -198,10 +200,73 @@ ZEPHIC_SSSE3 void Reverse24(const uint8_t* in, uint8_t* out, size_t width) {
   PortableRows().reverse24(in, out, width - x);
 }
 
+ZEPHIC_SSSE3 void LowBits(const uint8_t* in, uint8_t* out, size_t width) {
+  const __m128i three = _mm_set1_epi8(7);
+  const __m128i two = _mm_set1_epi8(3);
+  const __m128i one = _mm_set1_epi8(1);
+  size_t x = 0;
+  for (; x + 16 <= width; x += 16, in += 48, out += 32) {
+    const Planes p = Split(in, kPlanes);
+    // Low byte: red's bits 1..0 at 7..6, green's 2..0 at 5..3, blue's 2..0 at 2..0; high
+    // byte: red's bit 2. The masks keep every 16-bit shift inside its byte.
+    const __m128i low = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(p.red, two), 6),
+                                                  _mm_slli_epi16(_mm_and_si128(p.green, three), 3)),
+                                     _mm_and_si128(p.blue, three));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(p.red, 2), one);
+    Store(out, _mm_unpacklo_epi8(low, high));
+    Store(out + 16, _mm_unpackhi_epi8(low, high));
+  }
+  PortableRows().lowBits(in, out, width - x);
+}
+
+// Four 3-byte pixels into the low three bytes of four 32-bit lanes, and back.
+constexpr Shuffle kToLanes = {{0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128}};
+constexpr Shuffle kFromLanes = {{0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128}};
+
+ZEPHIC_SSSE3 inline void Store12(uint8_t* p, __m128i v) {
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+  const int32_t tail = _mm_cvtsi128_si32(_mm_srli_si128(v, 8));
+  std::memcpy(p + 8, &tail, 4);
+}
+
+ZEPHIC_SSSE3 void TurnStrip24(const uint8_t* in, ptrdiff_t step, bool upwards, uint8_t* out,
+                              size_t outStride, size_t blocks) {
+  const __m128i toLanes = Load(kToLanes.m);
+  const __m128i fromLanes = Load(kFromLanes.m);
+  for (size_t b = 0; b < blocks; ++b, in += 4 * step, out += 12) {
+    // Column i of the block: the four pixels for rows 0..3 (or 3..0) in the lanes.
+    const __m128i c0 = _mm_shuffle_epi8(Load(in), toLanes);
+    const __m128i c1 = _mm_shuffle_epi8(Load(in + step), toLanes);
+    const __m128i c2 = _mm_shuffle_epi8(Load(in + 2 * step), toLanes);
+    const __m128i c3 = _mm_shuffle_epi8(Load(in + 3 * step), toLanes);
+    const __m128i a = _mm_unpacklo_epi32(c0, c1), d = _mm_unpacklo_epi32(c2, c3);
+    const __m128i e = _mm_unpackhi_epi32(c0, c1), f = _mm_unpackhi_epi32(c2, c3);
+    const __m128i rows[4] = {_mm_unpacklo_epi64(a, d), _mm_unpackhi_epi64(a, d),
+                             _mm_unpacklo_epi64(e, f), _mm_unpackhi_epi64(e, f)};
+    for (size_t k = 0; k < 4; ++k) {
+      Store12(out + k * outStride, _mm_shuffle_epi8(rows[upwards ? 3 - k : k], fromLanes));
+    }
+  }
+}
+
+ZEPHIC_SSSE3 void TurnStrip32(const uint8_t* in, ptrdiff_t step, bool upwards, uint8_t* out,
+                              size_t outStride, size_t blocks) {
+  for (size_t b = 0; b < blocks; ++b, in += 4 * step, out += 16) {
+    const __m128i c0 = Load(in), c1 = Load(in + step);
+    const __m128i c2 = Load(in + 2 * step), c3 = Load(in + 3 * step);
+    const __m128i a = _mm_unpacklo_epi32(c0, c1), d = _mm_unpacklo_epi32(c2, c3);
+    const __m128i e = _mm_unpackhi_epi32(c0, c1), f = _mm_unpackhi_epi32(c2, c3);
+    const __m128i rows[4] = {_mm_unpacklo_epi64(a, d), _mm_unpackhi_epi64(a, d),
+                             _mm_unpacklo_epi64(e, f), _mm_unpackhi_epi64(e, f)};
+    for (size_t k = 0; k < 4; ++k) Store(out + k * outStride, rows[upwards ? 3 - k : k]);
+  }
+}
+
 }  // namespace
 
 const RowKernels* MakeSsse3Rows(const RowKernels&) {
-  static const RowKernels rows = {Greyscale24, To555, To32, ToMono, Reverse24};
+  static const RowKernels rows = {Greyscale24, To555,   To32,        ToMono,
+                                  Reverse24,   LowBits, TurnStrip24, TurnStrip32};
   return &rows;
 }
 

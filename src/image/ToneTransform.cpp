@@ -6,6 +6,7 @@
 
 #include "image/Bytes.h"
 #include "image/ChannelMasks.h"
+#include "image/KernelOutput.h"
 #include "image/RowKernels.h"
 
 namespace {
@@ -146,21 +147,11 @@ bool InPlace(PackedDib& block, Tone tone, ProgressSink* progress) {
 bool Copying(const PackedDib& block, PackedDib& out, Tone tone, ProgressSink* progress) {
   DibLayout layout;
   PackedDib result;
-  bool ok = DibLayoutOf(block, layout) && result.Allocate(layout.totalBytes, false);
-  if (ok) {
-    std::memcpy(result.data(), block.data(), layout.pixelOffset);
-    try {
-      Apply(block.data(), result.data(), layout, tone, progress);
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
-  }
-  if (ok) {
-    out = std::move(result);
-  } else if (&out != &block) {
-    out.Reset();
-  }
-  return ok;
+  if (!DibLayoutOf(block, layout) || !result.Allocate(layout.totalBytes, false)) return false;
+  std::memcpy(result.data(), block.data(), layout.pixelOffset);
+  Apply(block.data(), result.data(), layout, tone, progress);
+  out = std::move(result);
+  return true;
 }
 
 }  // namespace
@@ -174,9 +165,9 @@ bool DibNegative(PackedDib& block, ProgressSink* progress) {
 }
 
 bool DibGreyscale(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  return Copying(block, out, Tone::kGreyscale, progress);
+  return HandOutResult(block, out, [&] { return Copying(block, out, Tone::kGreyscale, progress); });
 }
 
 bool DibNegative(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  return Copying(block, out, Tone::kNegative, progress);
+  return HandOutResult(block, out, [&] { return Copying(block, out, Tone::kNegative, progress); });
 }

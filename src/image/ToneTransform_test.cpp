@@ -4,7 +4,9 @@
 
 #include "image/Bytes.h"
 #include "image/ColorConvert.h"
+#include "image/ColourTestPictures.h"
 #include "image/DibTestPictures.h"
+#include "image/IndexedConvert.h"
 #include "image/RecordingProgress.h"
 
 namespace {
@@ -19,18 +21,10 @@ PackedDib Copy(const PackedDib& dib) {
   return copy;
 }
 
-// One row of 24-bit pixels given as (red, green, blue).
-PackedDib Row24(const std::vector<std::array<int, 3>>& colours) {
-  std::vector<uint8_t> row;
-  for (const auto& c : colours)
-    row.insert(row.end(), {uint8_t(c[2]), uint8_t(c[1]), uint8_t(c[0])});
-  return MakeTestDib(int32_t(colours.size()), 1, 24, kBiRgb, row);
-}
-
 }  // namespace
 
 TEST(DibGreyscale, AveragesTheThreeChannels) {
-  PackedDib picture = Row24({{255, 0, 0}, {255, 255, 254}, {90, 90, 90}, {1, 1, 0}});
+  PackedDib picture = Picture24({{{255, 0, 0}, {255, 255, 254}, {90, 90, 90}, {1, 1, 0}}});
   ASSERT_TRUE(DibGreyscale(picture, nullptr));
   EXPECT_EQ(DibPixelBytes(picture),
             (std::vector<uint8_t>{85, 85, 85, 254, 254, 254, 90, 90, 90, 0, 0, 0}));
@@ -40,7 +34,7 @@ TEST(DibGreyscale, AveragesTheThreeChannels) {
 }
 
 TEST(DibNegative, InvertsEachChannelAndTwiceGivesItBack) {
-  PackedDib picture = Row24({{0, 128, 255}, {7, 8, 9}});
+  PackedDib picture = Picture24({{{0, 128, 255}, {7, 8, 9}}});
   const std::vector<uint8_t> before = Bytes(picture);
   ASSERT_TRUE(DibNegative(picture, nullptr));
   EXPECT_EQ(DibPixelBytes(picture), (std::vector<uint8_t>{0, 127, 255, 246, 247, 248, 0, 0}));
@@ -106,7 +100,7 @@ TEST(ToneTransforms, DirectColourGoesThroughTheChannelRules) {
 
 TEST(ToneTransforms, NewBlockEqualsACopyChangedInPlace) {
   const PackedDib pictures[] = {
-      Row24({{1, 2, 3}, {200, 100, 0}, {9, 9, 9}}),
+      Picture24({{{1, 2, 3}, {200, 100, 0}, {9, 9, 9}}}),
       MakeTestDib(3, -2, 8, kBiRgb, {1, 2, 3, 0, 4, 5, 6, 0}, std::vector<uint8_t>(1024, 77)),
       MakeTestDib(2, 2, 32, kBiRgb, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
   };

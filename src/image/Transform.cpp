@@ -4,13 +4,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "image/KernelOutput.h"
 #include "image/PixelMapping.h"
 #include "image/PixelRows.h"
 #include "image/RowKernels.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -75,6 +72,40 @@ inline void CopyRun(const uint8_t* src, ptrdiff_t from, ptrdiff_t step, uint8_t*
   }
 }
 
+// A tile of a quarter turn of 3- or 4-byte pixels (|stepM| is one pixel): four result rows
+// come from four neighbouring pixels of one source row, so the tile goes in strips of four
+// rows turned 4 x 4 at a time. A strip reads 16 bytes at each column's lowest pixel; one that
+// could read past the source's end, and the edges that do not fill a block, are copied plainly.
+template <size_t kBytes>
+void TurnTile(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLayout& dl,
+              ptrdiff_t origin, ptrdiff_t stepX, ptrdiff_t stepM, uint32_t m0, uint32_t m1,
+              size_t x0, size_t x1) {
+  const auto plain = [&](uint32_t m, size_t from) {
+    const ptrdiff_t at = origin + ptrdiff_t{m} * stepM + static_cast<ptrdiff_t>(from) * stepX;
+    CopyRun<kBytes>(src, at, stepX, dst + size_t{m} * dl.rowBytes + from * kBytes, x1 - from, true,
+                    true);
+  };
+  const size_t blocks = (x1 - x0) / 4;
+  const size_t cols4 = x0 + 4 * blocks;
+  const uint32_t rows4 = m0 + (m1 - m0) / 4 * 4;
+  const auto strip = kBytes == 3 ? Rows().turnStrip24 : Rows().turnStrip32;
+  for (uint32_t m = m0; m < rows4; m += 4) {
+    const ptrdiff_t low = origin + ptrdiff_t{m} * stepM + (stepM < 0 ? 3 * stepM : 0) +
+                          static_cast<ptrdiff_t>(x0) * stepX;
+    const ptrdiff_t lastLow = low + static_cast<ptrdiff_t>(4 * blocks - 1) * stepX;
+    if (blocks == 0 || std::max(low, lastLow) + 16 > static_cast<ptrdiff_t>(sl.imageBytes)) {
+      for (uint32_t k = m; k < m + 4; ++k) plain(k, x0);
+      continue;
+    }
+    strip(src + low, stepX, stepM < 0, dst + size_t{m} * dl.rowBytes + x0 * kBytes, dl.rowBytes,
+          blocks);
+    if (cols4 < x1) {
+      for (uint32_t k = m; k < m + 4; ++k) plain(k, cols4);
+    }
+  }
+  for (uint32_t k = rows4; k < m1; ++k) plain(k, x0);
+}
+
 // Pixels of kBytes bytes: byte offsets are affine too.
 template <size_t kBytes>
 void CopyBand(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLayout& dl,
@@ -92,47 +123,13 @@ void CopyBand(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLa
 
   for (size_t x0 = 0; x0 < width; x0 += tileWidth) {
     const size_t x1 = std::min(width, x0 + tileWidth);
-    const size_t count = x1 - x0;
-#if defined(__SSE2__)
-    if constexpr (kBytes == 4) {
-      if (stepM == 4 || stepM == -4) {
-        // A quarter turn of 32-bit pixels: four result rows come from four neighbouring
-        // pixels of one source row, so 4 x 4 blocks are turned in registers.
-        const uint32_t rows4 = m0 + (m1 - m0) / 4 * 4;
-        const size_t cols4 = x0 + count / 4 * 4;
-        for (uint32_t m = m0; m < rows4; m += 4) {
-          // The lowest address of the four source pixels of rows m..m+3 at column X.
-          const ptrdiff_t low = origin + ptrdiff_t{m} * stepM + (stepM < 0 ? 3 * stepM : 0);
-          uint8_t* out = dst + size_t{m} * dl.rowBytes;
-          for (size_t x = x0; x < cols4; x += 4) {
-            const ptrdiff_t at = low + static_cast<ptrdiff_t>(x) * stepX;
-            __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
-            __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + stepX));
-            __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 2 * stepX));
-            __m128i c3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at + 3 * stepX));
-            const __m128i a = _mm_unpacklo_epi32(c0, c1), b = _mm_unpacklo_epi32(c2, c3);
-            const __m128i c = _mm_unpackhi_epi32(c0, c1), d = _mm_unpackhi_epi32(c2, c3);
-            // Row k of the block: lane k of each column, or lane 3 - k when reading downwards.
-            __m128i r[4] = {_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b),
-                            _mm_unpacklo_epi64(c, d), _mm_unpackhi_epi64(c, d)};
-            for (int k = 0; k < 4; ++k) {
-              _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(k) * dl.rowBytes + 4 * x),
-                               r[stepM < 0 ? 3 - k : k]);
-            }
-          }
-        }
-        // The edges that do not fill a block.
-        for (uint32_t m = m0; m < m1; ++m) {
-          const size_t from = m < rows4 ? cols4 : x0;
-          if (from == x1) continue;
-          const ptrdiff_t at = origin + ptrdiff_t{m} * stepM + static_cast<ptrdiff_t>(from) * stepX;
-          CopyRun<kBytes>(src, at, stepX, dst + size_t{m} * dl.rowBytes + from * kBytes, x1 - from,
-                          true, true);
-        }
+    if constexpr (kBytes >= 3) {
+      if (stepM == ptrdiff_t{kBytes} || stepM == -ptrdiff_t{kBytes}) {
+        TurnTile<kBytes>(src, sl, dst, dl, origin, stepX, stepM, m0, m1, x0, x1);
         continue;
       }
     }
-#endif
+    const size_t count = x1 - x0;
     for (uint32_t i = m0; i < m1; ++i) {
       const uint32_t m = descending ? m1 - 1 - (i - m0) : i;
       const ptrdiff_t from = origin + ptrdiff_t{m} * stepM + static_cast<ptrdiff_t>(x0) * stepX;
@@ -199,17 +196,11 @@ bool Remap(const PackedDib& block, PackedDib& out, ProgressSink* progress,
       case 32: CopyBand<4>(from, src, to, dst, mm, m0, m1, descending); break;
       default: return false;
     }
-    for (uint32_t m = m0; m < m1; ++m) {
-      std::memset(to + size_t{m} * dst.rowBytes + used, 0, dst.rowBytes - used);
-    }
+    for (uint32_t m = m0; m < m1; ++m)
+      ClearRowPadding(to + size_t{m} * dst.rowBytes, used, dst.rowBytes);
   }
   out = std::move(result);
   return true;
-}
-
-bool Finish(const PackedDib& block, PackedDib& out, bool ok) {
-  if (!ok && &out != &block) out.Reset();
-  return ok;
 }
 
 }  // namespace
@@ -219,7 +210,7 @@ bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
     m = MirrorMapping(l.width, static_cast<int32_t>(l.height));
     return true;
   };
-  return Finish(block, out, Remap(block, out, progress, mirror, 0));
+  return HandOutResult(block, out, [&] { return Remap(block, out, progress, mirror, 0); });
 }
 
 bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
@@ -227,12 +218,12 @@ bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
     m = FlipMapping(l.width, static_cast<int32_t>(l.height));
     return true;
   };
-  return Finish(block, out, Remap(block, out, progress, flip, 0));
+  return HandOutResult(block, out, [&] { return Remap(block, out, progress, flip, 0); });
 }
 
 bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress) {
   const auto rotate = [](const DibLayout& l, PixelMapping& m, int a) {
     return RotationMapping(l.width, static_cast<int32_t>(l.height), a, m);
   };
-  return Finish(block, out, Remap(block, out, progress, rotate, angle));
+  return HandOutResult(block, out, [&] { return Remap(block, out, progress, rotate, angle); });
 }
