@@ -1,0 +1,341 @@
+#include "cursor/IconSources.h"
+
+#include <gtest/gtest.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cursor/IconTestFiles.h"
+#include "ui/DeviceContext.h"
+#include "ui/WinTestSupport.h"
+
+namespace {
+
+using namespace icon_test_files;
+
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlue = 0xFF0000;
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kTeal = 0x808000;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+bool WriteBytes(const std::wstring& path, const Bytes& bytes) {
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+         written == bytes.size() && file.Close();
+}
+
+std::wstring BesideTestProgram(const wchar_t* name) {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self, length);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
+}
+
+// Files written for one test, removed afterwards.
+class ScratchFiles {
+ public:
+  ~ScratchFiles() {
+    for (const std::wstring& path : paths_) DeleteFileW(path.c_str());
+  }
+  std::wstring Write(const std::wstring& name, const Bytes& bytes) {
+    const std::wstring path = Name(name);
+    EXPECT_TRUE(WriteBytes(path, bytes)) << "cannot write a test file";
+    return path;
+  }
+  std::wstring Copy(const std::wstring& from, const std::wstring& name) {
+    const std::wstring path = Name(name);
+    EXPECT_TRUE(CopyFileW(from.c_str(), path.c_str(), FALSE)) << "cannot copy a test module";
+    return path;
+  }
+  std::wstring Name(const std::wstring& name) {
+    paths_.push_back(TempFilePath((L"zephic-icons-" + std::to_wstring(GetCurrentProcessId()) +
+                                   L"-" + name).c_str()));
+    return paths_.back();
+  }
+
+ private:
+  std::vector<std::wstring> paths_;
+};
+
+// What an icon shows when drawn at (0, 0) with its mask over a plain background, read from
+// the memory of a 32-bit section: independent of how the code under test reads pixels.
+std::vector<uint32_t> Shown(HICON icon, uint32_t background) {
+  WindowDc screen(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  GdiBitmap section(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  MemoryDc dc(CreateCompatibleDC(screen.get()));
+  std::vector<uint32_t> shown;
+  if (!section || !dc) return shown;
+  SelectGuard select(dc.get(), section.get());
+  GdiBrush brush(CreateSolidBrush(background));
+  RECT all{0, 0, 32, 32};
+  FillRect(dc.get(), &all, brush.get());
+  DrawIconEx(dc.get(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  for (int i = 0; i < 1024; ++i) {
+    const uint32_t bgra = static_cast<const uint32_t*>(bits)[i];
+    shown.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
+  }
+  return shown;
+}
+
+std::vector<uint32_t> Expected(const Picture& picture, uint32_t background) {
+  std::vector<uint32_t> expected;
+  for (int i = 0; i < 1024; ++i) expected.push_back(picture.Over(i % 32, i / 32, background));
+  return expected;
+}
+
+// Empty when the two agree; else how many pixels differ and the first of them.
+std::string PixelDifference(const std::vector<uint32_t>& shown,
+                            const std::vector<uint32_t>& expected) {
+  if (shown.size() != expected.size()) return "nothing drawn";
+  int count = 0;
+  std::string first;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == expected[i]) continue;
+    if (count++ == 0) {
+      char text[96];
+      snprintf(text, sizeof(text), " pixels differ, first at (%d, %d): %06X instead of %06X",
+               int(i % 32), int(i / 32), unsigned(shown[i]), unsigned(expected[i]));
+      first = text;
+    }
+  }
+  return count == 0 ? std::string() : std::to_string(count) + first;
+}
+
+// The still icon shows the picture over two backgrounds, so transparency and colour are both
+// checked, and has the size and hot spot of an icon loaded from an icon file.
+void ExpectStillIcon(HICON icon, const Picture& picture) {
+  ASSERT_NE(icon, nullptr);
+  for (const uint32_t background : {0x808080u, 0x123456u}) {
+    EXPECT_EQ(PixelDifference(Shown(icon, background), Expected(picture, background)), "")
+        << "over " << std::hex << background;
+  }
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  GdiBitmap mask(info.hbmMask);
+  GdiBitmap colour(info.hbmColor);
+  EXPECT_TRUE(info.fIcon);
+  EXPECT_EQ(info.xHotspot, 16u);
+  EXPECT_EQ(info.yHotspot, 16u);
+  BITMAP shape{};
+  GetObjectW(info.hbmMask, sizeof(shape), &shape);
+  EXPECT_EQ(shape.bmWidth, 32);
+  EXPECT_EQ(shape.bmHeight, colour ? 32 : 64);  // a monochrome icon stacks image and mask
+}
+
+IconHandle LoadCursorBytes(ScratchFiles& files, const std::wstring& name, const Bytes& bytes) {
+  const std::wstring path = files.Write(name, bytes);
+  return IconHandle(
+      static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE)));
+}
+
+// A picture with an inverting pixel at (10, 10), and the picture its still icon should show:
+// the inverting pixel turns black.
+struct InvertingCursor {
+  Bytes file;
+  Picture still;
+};
+InvertingCursor WithInvertingPixel() {
+  Picture drawn = Marked(kTeal, kWhite);
+  InvertingCursor cursor{CursorFile(drawn, 3, 5), drawn};
+  MakeInverting(cursor.file, 22, 5);
+  cursor.still.pixels[5 * 32 + 22] = kBlack;
+  return cursor;
+}
+
+}  // namespace
+
+TEST(IconSources, RenderingsReadLikeGetPixel) {
+  ScratchFiles files;
+  const IconHandle cursor = LoadCursorBytes(files, L"parity.cur", WithInvertingPixel().file);
+  ASSERT_TRUE(cursor);
+  struct Case {
+    const char* name;
+    HICON icon;
+  };
+  const Case cases[] = {
+      {"own cursor with an inverting pixel", cursor.get()},
+      {"system arrow", LoadCursorW(nullptr, IDC_ARROW)},
+      {"system hand", LoadCursorW(nullptr, IDC_HAND)},
+  };
+  WindowDc screen(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IconRendering onWhite{};
+    IconRendering onBlack{};
+    ASSERT_TRUE(RenderIconStep(c.icon, 0, screen.get(), onWhite, onBlack));
+    for (const auto& [rendering, fill] : {std::pair{&onWhite, WHITENESS}, {&onBlack, BLACKNESS}}) {
+      GdiBitmap bitmap(CreateCompatibleBitmap(screen.get(), 32, 32));
+      MemoryDc dc(CreateCompatibleDC(screen.get()));
+      SelectGuard select(dc.get(), bitmap.get());
+      PatBlt(dc.get(), 0, 0, 32, 32, fill);
+      DrawIconEx(dc.get(), 0, 0, c.icon, 32, 32, 0, nullptr, DI_NORMAL);
+      int differing = 0;
+      for (int i = 0; i < 1024; ++i) {
+        if ((*rendering)[size_t(i)] != GetPixel(dc.get(), i % 32, i / 32)) ++differing;
+      }
+      EXPECT_EQ(differing, 0) << (fill == WHITENESS ? "over white" : "over black");
+    }
+  }
+  IconRendering unused{};
+  EXPECT_FALSE(RenderIconStep(nullptr, 0, screen.get(), unused, unused));
+}
+
+TEST(IconSources, StillIconShowsTheImageWithItsMaskAndCentredHotSpot) {
+  ScratchFiles files;
+  // Twenty colours, one a column from the left along the lower rows. Met from the bottom row
+  // up, the first fifteen get table entries; the others take the first one's.
+  Picture twentyColours;
+  for (int i = 0; i < 20; ++i) {
+    twentyColours.Fill(i, 12, i + 1, 32, RGB(10 * i + 5, 200 - 7 * i, 3 * i + 40));
+  }
+  Picture twentyColoursStill = twentyColours;
+  twentyColoursStill.Fill(15, 12, 20, 32, twentyColours.At(0, 31));
+  const InvertingCursor inverting = WithInvertingPixel();
+
+  struct Case {
+    const char* name;
+    Bytes cursorFile;
+    Picture expected;
+  };
+  const Case cases[] = {
+      {"two-colour arrow-like cursor", CursorFile(Marked(kWhite, kBlack), 0, 0),
+       Marked(kWhite, kBlack)},
+      {"true-colour cursor of twenty colours, hot spot off centre",
+       TrueColourCursorFile(twentyColours, 30, 2), twentyColoursStill},
+      {"inverting pixel becomes opaque black", inverting.file, inverting.still},
+  };
+  WindowDc screen(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IconHandle source = LoadCursorBytes(files, L"still.cur", c.cursorFile);
+    ASSERT_TRUE(source);
+    const IconHandle still = CreateStaticIconFromFrame(source.get(), 0, screen.get());
+    ExpectStillIcon(still.get(), c.expected);
+  }
+  EXPECT_FALSE(CreateStaticIconFromFrame(nullptr, 0, screen.get()));
+}
+
+TEST(IconSources, IconFileHoldsTheSameIconAsTheOneMadeInMemory) {
+  ScratchFiles files;
+  const InvertingCursor inverting = WithInvertingPixel();
+  const IconHandle source = LoadCursorBytes(files, L"frame-source.cur", inverting.file);
+  ASSERT_TRUE(source);
+  WindowDc screen(nullptr);
+  const std::wstring path = files.Name(L"frame.ico");
+
+  ASSERT_TRUE(WriteIconFrameFile(source.get(), 0, path, screen.get()));
+  IconRendering onWhite{};
+  IconRendering onBlack{};
+  ASSERT_TRUE(RenderIconStep(source.get(), 0, screen.get(), onWhite, onBlack));
+  const IconFrameFile expected = BuildIconFrameFile(onWhite, onBlack);
+  EXPECT_EQ(ReadFileBytes(path), std::vector<uint8_t>(expected.begin(), expected.end()));
+
+  const IconHandle fromFile(ExtractIconW(Window::Instance(), path.c_str(), 0));
+  ExpectStillIcon(fromFile.get(), inverting.still);
+  const IconHandle fromMemory = CreateStaticIconFromFrame(source.get(), 0, screen.get());
+  ASSERT_TRUE(fromMemory);
+  EXPECT_EQ(Shown(fromMemory.get(), 0x336699), Shown(fromFile.get(), 0x336699));
+}
+
+TEST(IconSources, IconFileIsNotWrittenWhenDrawingOrCreatingFails) {
+  ScratchFiles files;
+  WindowDc screen(nullptr);
+  const std::wstring nothingDrawn = files.Name(L"not-drawn.ico");
+  EXPECT_FALSE(WriteIconFrameFile(nullptr, 0, nothingDrawn, screen.get()));
+  EXPECT_EQ(GetFileAttributesW(nothingDrawn.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  const std::wstring noFolder = files.Name(L"missing-folder\\frame.ico");
+  EXPECT_FALSE(WriteIconFrameFile(LoadCursorW(nullptr, IDC_ARROW), 0, noFolder, screen.get()));
+}
+
+TEST(IconSources, EachFileGivesItsStillIconsInOrder) {
+  ScratchFiles files;
+  const Picture a = Marked(kRed, kBlack);
+  const Picture b = Marked(kGreen, kWhite);
+  const Picture c = Marked(kBlue, kYellow);
+  const Picture stillCursor = Marked(kTeal, kBlack);
+  auto upperHalf = [](uint32_t colour) {
+    Picture p;
+    p.Fill(0, 0, 32, 16, colour);
+    return p;
+  };
+  const std::wstring threeGroups = BesideTestProgram(L"ThreeIconGroups.dll");
+  const std::wstring noIcons = BesideTestProgram(L"NoIcons.dll");
+
+  struct Case {
+    const char* name;
+    std::wstring path;
+    int count;
+    std::vector<Picture> expected;
+  };
+  const Case cases[] = {
+      {"icon file", files.Write(L"one.ico", IconFile(a)), 1, {a}},
+      {"cursor file", files.Write(L"one.cur", CursorFile(b, 4, 4)), 1, {b}},
+      {"cursor file, upper-case extension", files.Write(L"UPPER.CUR", CursorFile(c, 1, 1)), 1, {c}},
+      {"animated cursor, steps in frame order",
+       files.Write(L"three.ani", AnimatedCursorFile({CursorFile(a, 0, 0), CursorFile(b, 0, 0),
+                                                     CursorFile(c, 0, 0)})),
+       1,
+       {a, b, c}},
+      {"animated cursor, steps in sequence order",
+       files.Write(L"sequenced.Ani",
+                   AnimatedCursorFile({IconFile(a), IconFile(b), IconFile(c)}, {2, 0, 1, 0})),
+       1,
+       {c, a, b, a}},
+      {"still cursor under an animated name ends at the step limit",
+       files.Write(L"still.ani", CursorFile(stillCursor, 8, 8)), 1,
+       std::vector<Picture>(kMaxStepsPerIcon, stillCursor)},
+      {"library with three icon groups", threeGroups, 3,
+       {upperHalf(kRed), upperHalf(kGreen), upperHalf(kBlue)}},
+      {"the same module named as a program", files.Copy(threeGroups, L"groups.EXE"), 3,
+       {upperHalf(kRed), upperHalf(kGreen), upperHalf(kBlue)}},
+      {"library without icons", noIcons, 0, {}},
+      {"text under an icon name", files.Write(L"text.ico", Bytes(300, 'x')), 0, {}},
+      {"text under a cursor name", files.Write(L"text.cur", Bytes(300, 'x')), 0, {}},
+      {"missing file", files.Name(L"missing.ico"), 0, {}},
+  };
+  WindowDc screen(nullptr);
+  const long userHandles = HandleCounts::User();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    EXPECT_EQ(IconCount(test.path), test.count);
+    std::vector<IconHandle> collected;
+    CollectIconImages(test.path, IconCount(test.path), screen.get(),
+                      [&](IconHandle icon) { collected.push_back(std::move(icon)); });
+    ASSERT_EQ(collected.size(), test.expected.size());
+    for (size_t i = 0; i < collected.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "still icon " << i);
+      ASSERT_NO_FATAL_FAILURE(ExpectStillIcon(collected[i].get(), test.expected[i]));
+    }
+  }
+  EXPECT_EQ(HandleCounts::User(), userHandles);
+}
+
+TEST(IconSources, CallerCountBoundsTheImagesTaken) {
+  const std::wstring threeGroups = BesideTestProgram(L"ThreeIconGroups.dll");
+  struct Case {
+    int count;
+    size_t collected;
+  };
+  // Indices the module does not have yield nothing; a count of zero or less takes nothing.
+  const Case cases[] = {{2, 2}, {5, 3}, {0, 0}, {-1, 0}};
+  WindowDc screen(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "count " << c.count);
+    std::vector<IconHandle> collected;
+    CollectIconImages(threeGroups, c.count, screen.get(),
+                      [&](IconHandle icon) { collected.push_back(std::move(icon)); });
+    EXPECT_EQ(collected.size(), c.collected);
+  }
+}
