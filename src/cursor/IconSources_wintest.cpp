@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cursor/IconTestFiles.h"
+#include "cursor/IconTestIcons.h"
 #include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
 
@@ -63,54 +63,6 @@ class ScratchFiles {
  private:
   std::vector<std::wstring> paths_;
 };
-
-// What an icon shows when drawn at (0, 0) with its mask over a plain background, read from
-// the memory of a 32-bit section: independent of how the code under test reads pixels.
-std::vector<uint32_t> Shown(HICON icon, uint32_t background) {
-  WindowDc screen(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  GdiBitmap section(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  MemoryDc dc(CreateCompatibleDC(screen.get()));
-  std::vector<uint32_t> shown;
-  if (!section || !dc) return shown;
-  SelectGuard select(dc.get(), section.get());
-  GdiBrush brush(CreateSolidBrush(background));
-  RECT all{0, 0, 32, 32};
-  FillRect(dc.get(), &all, brush.get());
-  DrawIconEx(dc.get(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
-  GdiFlush();
-  for (int i = 0; i < 1024; ++i) {
-    const uint32_t bgra = static_cast<const uint32_t*>(bits)[i];
-    shown.push_back(RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF));
-  }
-  return shown;
-}
-
-std::vector<uint32_t> Expected(const Picture& picture, uint32_t background) {
-  std::vector<uint32_t> expected;
-  for (int i = 0; i < 1024; ++i) expected.push_back(picture.Over(i % 32, i / 32, background));
-  return expected;
-}
-
-// Empty when the two agree; else how many pixels differ and the first of them.
-std::string PixelDifference(const std::vector<uint32_t>& shown,
-                            const std::vector<uint32_t>& expected) {
-  if (shown.size() != expected.size()) return "nothing drawn";
-  int count = 0;
-  std::string first;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (shown[i] == expected[i]) continue;
-    if (count++ == 0) {
-      char text[96];
-      snprintf(text, sizeof(text), " pixels differ, first at (%d, %d): %06X instead of %06X",
-               int(i % 32), int(i / 32), unsigned(shown[i]), unsigned(expected[i]));
-      first = text;
-    }
-  }
-  return count == 0 ? std::string() : std::to_string(count) + first;
-}
 
 // The still icon shows the picture over two backgrounds, so transparency and colour are both
 // checked, and has the size and hot spot of an icon loaded from an icon file.
