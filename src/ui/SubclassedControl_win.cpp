@@ -4,7 +4,19 @@
 
 namespace {
 constexpr UINT_PTR kSubclassId = 0x5A45;  // one id for every attached object of the program
+
+// mingw-w64's import library for comctl32 lacks GetWindowSubclass, which comctl32 itself
+// exports by name; it is looked up once at run time instead.
+BOOL QuerySubclass(HWND control, SUBCLASSPROC procedure, UINT_PTR id, DWORD_PTR* refData) {
+  using Query = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR*);
+  static const Query query = [] {
+    HMODULE comctl32 = GetModuleHandleW(L"comctl32.dll");
+    FARPROC found = comctl32 ? GetProcAddress(comctl32, "GetWindowSubclass") : nullptr;
+    return reinterpret_cast<Query>(reinterpret_cast<void (*)()>(found));
+  }();
+  return query != nullptr && query(control, procedure, id, refData);
 }
+}  // namespace
 
 SubclassedControl::~SubclassedControl() { Unsubclass(); }
 
@@ -29,7 +41,7 @@ void SubclassedControl::Unsubclass() {
 SubclassedControl* SubclassedControl::FromHandle(HWND control) {
   DWORD_PTR refData = 0;
   if (control == nullptr ||
-      !GetWindowSubclass(control, &SubclassedControl::Procedure, kSubclassId, &refData)) {
+      !QuerySubclass(control, &SubclassedControl::Procedure, kSubclassId, &refData)) {
     return nullptr;
   }
   return reinterpret_cast<SubclassedControl*>(refData);
