@@ -23,46 +23,12 @@ constexpr uint32_t kTeal = 0x808000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
-bool WriteBytes(const std::wstring& path, const Bytes& bytes) {
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
-         written == bytes.size() && file.Close();
-}
-
 std::wstring BesideTestProgram(const wchar_t* name) {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring path(self, length);
   return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
 }
-
-// Files written for one test, removed afterwards.
-class ScratchFiles {
- public:
-  ~ScratchFiles() {
-    for (const std::wstring& path : paths_) DeleteFileW(path.c_str());
-  }
-  std::wstring Write(const std::wstring& name, const Bytes& bytes) {
-    const std::wstring path = Name(name);
-    EXPECT_TRUE(WriteBytes(path, bytes)) << "cannot write a test file";
-    return path;
-  }
-  std::wstring Copy(const std::wstring& from, const std::wstring& name) {
-    const std::wstring path = Name(name);
-    EXPECT_TRUE(CopyFileW(from.c_str(), path.c_str(), FALSE)) << "cannot copy a test module";
-    return path;
-  }
-  std::wstring Name(const std::wstring& name) {
-    paths_.push_back(TempFilePath((L"zephic-icons-" + std::to_wstring(GetCurrentProcessId()) +
-                                   L"-" + name).c_str()));
-    return paths_.back();
-  }
-
- private:
-  std::vector<std::wstring> paths_;
-};
 
 // The still icon shows the picture over two backgrounds, so transparency and colour are both
 // checked, and has the size and hot spot of an icon loaded from an icon file.

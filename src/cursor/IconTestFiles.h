@@ -12,7 +12,8 @@ namespace icon_test_files {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t kTransparent = 0xFFFFFFFF;  // not a colour: the pixel lets the background through
+// Not a colour: the pixel lets the background through.
+constexpr uint32_t kTransparent = 0xFFFFFFFF;
 
 // A 32 x 32 picture: colours (0x00BBGGRR) and transparent pixels. Icon and cursor files of
 // 16 colours hold at most 15 of them exactly (see IconFrame.h).

@@ -1,7 +1,10 @@
 #pragma once
-// Test support: icons made from test pictures, and what an icon shows when drawn.
+// Test support: icons made from test pictures, what an icon shows when drawn, and test files
+// in the temporary folder.
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -10,8 +13,47 @@
 #include "cursor/IconTestFiles.h"
 #include "ui/DeviceContext.h"
 #include "ui/Handles.h"
+#include "ui/WinTestSupport.h"
 
 namespace icon_test_files {
+
+// Files written for one test in the temporary folder, under names no other process uses,
+// removed afterwards.
+class ScratchFiles {
+ public:
+  ScratchFiles() = default;
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+  ~ScratchFiles() {
+    for (const std::wstring& path : paths_) DeleteFileW(path.c_str());
+  }
+  // A path for `name` (the file is not made).
+  std::wstring Name(const std::wstring& name) {
+    paths_.push_back(TempFilePath(
+        (L"zephic-icons-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name).c_str()));
+    return paths_.back();
+  }
+  std::wstring Write(const std::wstring& name, const Bytes& bytes) {
+    const std::wstring path = Name(name);
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    const bool wrote = file &&
+                       WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written,
+                                 nullptr) &&
+                       written == bytes.size() && file.Close();
+    EXPECT_TRUE(wrote) << "cannot write a test file";
+    return path;
+  }
+  std::wstring Copy(const std::wstring& from, const std::wstring& name) {
+    const std::wstring path = Name(name);
+    EXPECT_TRUE(CopyFileW(from.c_str(), path.c_str(), FALSE)) << "cannot copy a test file";
+    return path;
+  }
+
+ private:
+  std::vector<std::wstring> paths_;
+};
 
 // The icon of a picture of at most 15 colours, made in memory.
 inline IconHandle IconOf(const Picture& picture) {
