@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
-#include <cstdio>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,36 +74,63 @@ InvertingCursor WithInvertingPixel() {
 
 }  // namespace
 
+// A memory context holding a section of the given depth: bitmaps made compatible with it get
+// that depth, whatever the screen's.
+struct SectionContext {
+  MemoryDc dc;
+  GdiBitmap section;
+  std::optional<SelectGuard> select;
+  explicit SectionContext(WORD bits) {
+    WindowDc screen(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 8, 8, 1, bits, BI_RGB, 0, 0, 0, 0, 0};
+    void* pixels = nullptr;
+    section.reset(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    dc.reset(CreateCompatibleDC(screen.get()));
+    select.emplace(dc.get(), section.get());
+  }
+};
+
 TEST(IconSources, RenderingsReadLikeGetPixel) {
   ScratchFiles files;
   const IconHandle cursor = LoadCursorBytes(files, L"parity.cur", WithInvertingPixel().file);
   ASSERT_TRUE(cursor);
-  struct Case {
-    const char* name;
-    HICON icon;
-  };
-  const Case cases[] = {
-      {"own cursor with an inverting pixel", cursor.get()},
-      {"system arrow", LoadCursorW(nullptr, IDC_ARROW)},
-      {"system hand", LoadCursorW(nullptr, IDC_HAND)},
-  };
+  const HICON icons[] = {cursor.get(), LoadCursorW(nullptr, IDC_ARROW),
+                         LoadCursorW(nullptr, IDC_HAND)};
+
   WindowDc screen(nullptr);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    IconRendering onWhite{};
-    IconRendering onBlack{};
-    ASSERT_TRUE(RenderIconStep(c.icon, 0, screen.get(), onWhite, onBlack));
-    for (const auto& [rendering, fill] : {std::pair{&onWhite, WHITENESS}, {&onBlack, BLACKNESS}}) {
-      GdiBitmap bitmap(CreateCompatibleBitmap(screen.get(), 32, 32));
-      MemoryDc dc(CreateCompatibleDC(screen.get()));
-      SelectGuard select(dc.get(), bitmap.get());
-      PatBlt(dc.get(), 0, 0, 32, 32, fill);
-      DrawIconEx(dc.get(), 0, 0, c.icon, 32, 32, 0, nullptr, DI_NORMAL);
-      int differing = 0;
-      for (int i = 0; i < 1024; ++i) {
-        if ((*rendering)[size_t(i)] != GetPixel(dc.get(), i % 32, i / 32)) ++differing;
+  SectionContext sixteen(16);
+  SectionContext twentyFour(24);
+  struct Reference {
+    const char* name;
+    HDC dc;
+  };
+  // Below 24 bits a pixel the pixels are read one by one; these contexts take both ways.
+  const Reference references[] = {
+      {"screen", screen.get()},
+      {"16-bit section", sixteen.dc.get()},
+      {"24-bit section", twentyFour.dc.get()},
+  };
+  for (const Reference& reference : references) {
+    SCOPED_TRACE(reference.name);
+    for (size_t n = 0; n < std::size(icons); ++n) {
+      SCOPED_TRACE(testing::Message() << "icon " << n);
+      IconRendering onWhite{};
+      IconRendering onBlack{};
+      ASSERT_TRUE(RenderIconStep(icons[n], 0, reference.dc, onWhite, onBlack));
+      for (const auto& [rendering, fill] :
+           {std::pair{&onWhite, WHITENESS}, std::pair{&onBlack, BLACKNESS}}) {
+        GdiBitmap bitmap(CreateCompatibleBitmap(reference.dc, 32, 32));
+        MemoryDc dc(CreateCompatibleDC(reference.dc));
+        SelectGuard select(dc.get(), bitmap.get());
+        PatBlt(dc.get(), 0, 0, 32, 32, fill);
+        DrawIconEx(dc.get(), 0, 0, icons[n], 32, 32, 0, nullptr, DI_NORMAL);
+        int differing = 0;
+        for (int i = 0; i < 1024; ++i) {
+          if ((*rendering)[size_t(i)] != GetPixel(dc.get(), i % 32, i / 32)) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << (fill == WHITENESS ? "over white" : "over black");
       }
-      EXPECT_EQ(differing, 0) << (fill == WHITENESS ? "over white" : "over black");
     }
   }
   IconRendering unused{};
