@@ -24,8 +24,8 @@ class CCrsDlg : public Dialog {
   CCrsDlg();
 
   // Creates the hidden dialog window from its template, owned by `parent`, which is also the
-  // window told when it is destroyed. False when the window cannot be made, or for a template
-  // other than this dialog's.
+  // window told when it is destroyed. False when the window cannot be made, while the window
+  // exists already, or for a template other than this dialog's.
   bool Create(UINT templateId, HWND parent);
 
   // The strip's selected image (still owned by the strip), or null when nothing is selected.

@@ -24,7 +24,8 @@ std::wstring ToWide(const std::u16string& text) { return std::wstring(text.begin
 CCrsDlg::CCrsDlg() : Dialog(IDD_CURSOR_PASTE) {}
 
 bool CCrsDlg::Create(UINT templateId, HWND parent) {
-  if (templateId != TemplateId()) return false;
+  // A second window would orphan the first, its strip and its images.
+  if (templateId != TemplateId() || HasWindow()) return false;
   m_pNotifyWnd = parent;
   return Dialog::Create(parent);
 }

@@ -106,6 +106,9 @@ TEST(CrsDlg, TemplateHoldsTheControlsWithTheStripOverTheMarker) {
   EXPECT_FALSE(dialog.Create(IDD_CAPSEL, view.hwnd()));
   EXPECT_FALSE(dialog.HasWindow());
   ASSERT_TRUE(dialog.Create(IDD_CURSOR_PASTE, view.hwnd()));
+  const HWND window = dialog.hwnd();
+  EXPECT_FALSE(dialog.Create(IDD_CURSOR_PASTE, view.hwnd()));
+  EXPECT_EQ(dialog.hwnd(), window);
   EXPECT_FALSE(IsWindowVisible(dialog.hwnd()));
   EXPECT_EQ(WindowText(dialog.hwnd()), L"ｶｰｿﾙ貼り付け");
 

@@ -35,7 +35,8 @@ std::optional<int> ClickedImage(int x, int y, int scrollPosition, int visible, i
 }
 
 int ScrollPositionShowing(int index, int scrollPosition, int visible) {
-  if (index < scrollPosition) return index;
+  // A strip without room for a slot shows nothing; the selection then leads.
+  if (visible <= 0 || index < scrollPosition) return index;
   if (index >= scrollPosition + visible) return index - visible + 1;
   return scrollPosition;
 }

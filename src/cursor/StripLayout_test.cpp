@@ -87,6 +87,9 @@ TEST(StripLayout, SelectingScrollsJustEnoughToShowTheImage) {
     SCOPED_TRACE(testing::Message() << "index " << c.index << " from " << c.scroll);
     EXPECT_EQ(ScrollPositionShowing(c.index, c.scroll, 9), c.expected);
   }
+  // Before the strip has a width no slot is visible: the selection leads, never passes.
+  EXPECT_EQ(ScrollPositionShowing(4, 0, 0), 4);
+  EXPECT_EQ(ScrollPositionShowing(4, 6, 0), 4);
 }
 
 TEST(StripLayout, ScrollRequestsMoveWithinTheRange) {
