@@ -22,7 +22,7 @@ inline constexpr UINT kMaxStepsPerIcon = 256;
 
 // Draws step `step` of `icon` at 32 x 32 into bitmaps compatible with `refDC`, one filled with
 // white and one with black, and reads their pixels back as GetPixel reports them. False when
-// either drawing fails; the renderings are then unspecified.
+// either drawing fails; the renderings then hold nothing to rely on.
 bool RenderIconStep(HICON icon, UINT step, HDC refDC, IconRendering& onWhite,
                     IconRendering& onBlack);
 
