@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const IconFrameFile file = BuildIconFrameFile(onWhite, onBlack);
 
   // Read every pixel back in file order (bottom row first) and hold it against the rules:
-  // an opaque colour's index is its rank of first appearance while that rank is below 16.
+  // an opaque colour's index is its rank of first appearance while that rank is below 15;
+  // entry 15, the transparent pixels' entry, stays black.
   std::vector<uint32_t> seen;
   for (size_t i = 0; i < kIconFramePixels; ++i) {
     const size_t y = 31 - i / 32;
@@ -50,11 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto found = std::find(seen.begin(), seen.end(), white);
     const size_t rank = size_t(found - seen.begin());
     if (found == seen.end()) seen.push_back(white);
-    FUZZ_CHECK(index == (rank < 16 ? rank : 0));
-    if (rank < 16) {
+    FUZZ_CHECK(index == (rank < 15 ? rank : 0));
+    if (rank < 15) {
       const uint8_t* e = file.data() + 62 + 4 * rank;
       FUZZ_CHECK((uint32_t(e[2]) | uint32_t(e[1]) << 8 | uint32_t(e[0]) << 16) == white);
     }
   }
+  const uint8_t* transparentEntry = file.data() + 62 + 4 * 15;
+  FUZZ_CHECK(transparentEntry[0] == 0 && transparentEntry[1] == 0 && transparentEntry[2] == 0);
   return 0;
 }

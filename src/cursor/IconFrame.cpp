@@ -13,17 +13,21 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0;
 constexpr int kTableEntries = 16;
 constexpr uint8_t kTransparentIndex = 15;
+// Entry 15 stays black for the transparent pixels: the platform draws a pixel with mask bit 1
+// as the screen XOR its colour, so any other colour there would tint the background.
+constexpr int kOpaqueEntries = 15;
 
 constexpr size_t kTableOffset = 40;
 constexpr size_t kColourImageOffset = kTableOffset + 4 * kTableEntries;
 constexpr size_t kMaskOffset = kColourImageOffset + kIconFramePixels / 2;
 
-// Finds `colour` in the table, or appends it while there is room; 0 once the table is full.
+// Finds `colour` in the table, or appends it while there is room; 0 once the entries for
+// opaque colours are taken.
 uint8_t IndexOf(uint32_t colour, std::array<uint32_t, kTableEntries>& table, int& used) {
   for (int i = 0; i < used; ++i) {
     if (table[size_t(i)] == colour) return static_cast<uint8_t>(i);
   }
-  if (used == kTableEntries) return 0;
+  if (used == kOpaqueEntries) return 0;
   table[size_t(used)] = colour;
   return static_cast<uint8_t>(used++);
 }

@@ -4,10 +4,10 @@
 // true-colour or an inverting cursor), the platform can load the result as a plain icon.
 //
 // A pixel that shows white over white and black over black lets the background through:
-// it gets mask bit 1 and colour index 15. Every other pixel is opaque in the colour it shows
-// over white. Colours enter the 16-entry table in the order they first appear, walking from
-// the bottom row up and each row from the left; once the table is full, colours not in it
-// get index 0.
+// it gets mask bit 1 and colour index 15, whose entry stays black so the background shows
+// unchanged. Every other pixel is opaque in the colour it shows over white. Colours enter
+// entries 0 to 14 of the table in the order they first appear, walking from the bottom row up
+// and each row from the left; once those are taken, colours not in them get index 0.
 
 #include <array>
 #include <cstddef>

@@ -107,7 +107,7 @@ TEST(IconFrame, TwoColourArrowTakesItsColoursFromTheBottomUp) {
   EXPECT_EQ(file[638 + 22 * 4], 0xBF);
 }
 
-TEST(IconFrame, ColoursBeyondSixteenTakeIndexZero) {
+TEST(IconFrame, ColoursBeyondFifteenTakeIndexZeroAndTransparencyKeepsBlack) {
   Renderings r;
   // Twenty colours along the bottom row, then the sixth and the eighteenth again above.
   for (uint32_t n = 0; n < 20; ++n) r.SetOpaque(n, 31, 0x010101 * (n + 1));
@@ -115,11 +115,13 @@ TEST(IconFrame, ColoursBeyondSixteenTakeIndexZero) {
   r.SetOpaque(1, 30, 0x121212);
   const IconFrameFile file = BuildIconFrameFile(r.onWhite, r.onBlack);
 
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 15; ++i) {
     EXPECT_EQ(TableEntry(file, i), 0x010101u * uint32_t(i + 1)) << "entry " << i;
   }
+  // The entry of the transparent pixels: black leaves the background as it is.
+  EXPECT_EQ(TableEntry(file, 15), 0u);
   for (size_t x = 0; x < 20; ++x) {
-    EXPECT_EQ(ColourIndexAt(file, x, 31), x < 16 ? int(x) : 0) << "column " << x;
+    EXPECT_EQ(ColourIndexAt(file, x, 31), x < 15 ? int(x) : 0) << "column " << x;
     EXPECT_EQ(MaskBitAt(file, x, 31), 0) << "column " << x;
   }
   EXPECT_EQ(ColourIndexAt(file, 0, 30), 5);
