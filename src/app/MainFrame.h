@@ -19,6 +19,7 @@
 #include "app/StatusBar.h"
 #include "app/CommandTable.h"
 #include "capture/ControlSnapshot.h"
+#include "capture/Tree.h"
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
@@ -47,7 +48,16 @@ class CMainFrame : public Window {
   StatusBar& StatusBarPanes() { return m_wndStatusBar; }
   MainToolbar& Toolbar() { return m_wndToolBar; }
   KfxSplitter& Splitter() { return m_wndSplitter; }
-  HWND TreeWindow() const { return m_hTree; }
+  HWND TreeWindow() const { return m_wndTree.hwnd(); }
+  CTree& Tree() { return m_wndTree; }
+
+  // The capture session.
+  void OnCapture();
+  void CaptureWindow(HWND target);
+  void RecordControls(HWND target);
+  void SelectControlAt(int x, int y);
+  UINT_PTR CaptureTimer() const { return m_nCaptureTimer; }
+  HWND CaptureTarget() const { return m_hCaptureTarget; }
 
   // The state the command rules read.
   CommandState CurrentCommandState() const;
@@ -154,7 +164,9 @@ class CMainFrame : public Window {
   void OnRotateCounterClockwise();
   void OnRotate180();
 
-  void SelectControlAt(int x, int y);
+  void OnTimer(UINT_PTR id);
+  void OnHotKey();
+  void ArmCapture(HWND target);
 
   Settings& settings_;
   UINT currentCommand_ = 0;
@@ -173,6 +185,6 @@ class CMainFrame : public Window {
   HWND m_wndProgress = nullptr;  // progress bar over pane 59147, made on first use
 
   CPicWnd m_view{settings_.m_ptSelDlg};
-  HWND m_hTree = nullptr;
+  CTree m_wndTree;
   HACCEL accelerators_ = nullptr;
 };

@@ -123,18 +123,6 @@ void CMainFrame::AdoptPicture(GdiBitmap bitmap, const wchar_t* rootText, int kin
 }
 
 void CMainFrame::ResetTreeToSingleRoot(const wchar_t* text, int kind) {
-  TreeView_DeleteAllItems(m_hTree);
-  TVINSERTSTRUCTW insert{};
-  insert.hParent = TVI_ROOT;
-  insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-  insert.item.pszText = const_cast<wchar_t*>(text);
-  insert.item.iImage = kind;
-  insert.item.iSelectedImage = kind;
-  HTREEITEM root = TreeView_InsertItem(m_hTree, &insert);
-  TVITEMW data{};
-  data.mask = TVIF_PARAM;
-  data.hItem = root;
-  data.lParam = 0;
-  TreeView_SetItem(m_hTree, &data);
+  const std::wstring wide(text);
+  m_wndTree.SetSingleRoot(std::u16string(wide.begin(), wide.end()), static_cast<ControlKind>(kind));
 }

@@ -70,6 +70,7 @@ const CMainFrame::CommandHandler CMainFrame::kHandlers[] = {
     {ID_ROTATE_CCW, &CMainFrame::OnRotateCounterClockwise},
     {ID_ROTATE_180, &CMainFrame::OnRotate180},
     {ID_UNDO, &CMainFrame::OnUndo},
+    {ID_CAPTURE, &CMainFrame::OnCapture},
     {ID_APP_ABOUT, &CMainFrame::OnAppAbout},
     {ID_OPTIONS, &CMainFrame::OnOptions},
     {ID_FILE_NEW, &CMainFrame::OnNothing},
@@ -137,18 +138,16 @@ LRESULT CMainFrame::OnCreate() {
 
 bool CMainFrame::OnCreateClient() {
   if (!m_wndSplitter.Create(hwnd(), ID_FIRST_PANE)) return false;
-  m_hTree = CreateWindowExW(0, WC_TREEVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES, 0, 0,
-                            settings_.m_nSplitterPos, 100, m_wndSplitter.hwnd(),
-                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_FIRST_PANE)),
-                            Instance(), nullptr);
-  if (m_hTree == nullptr) return false;
+  if (!m_wndTree.Create(m_wndSplitter.hwnd(), RECT{0, 0, settings_.m_nSplitterPos, 100},
+                        ID_FIRST_PANE)) {
+    return false;
+  }
   const RECT viewRect{0, 0, 0, 0};
   if (!m_view.Create(m_wndSplitter.hwnd(), viewRect, ID_FIRST_PANE + 1,
                      (settings_.m_dwDispBits & kDispBitRectSelVisible) != 0)) {
     return false;
   }
-  m_wndSplitter.SetPanes(m_hTree, m_view.hwnd(), settings_.m_nSplitterPos);
+  m_wndSplitter.SetPanes(m_wndTree.hwnd(), m_view.hwnd(), settings_.m_nSplitterPos);
   m_view.SetBackColor(g_crBkColor);
   return true;
 }
@@ -202,6 +201,8 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYNEWPALETTE: return OnQueryNewPalette();
     case UWM_VIEWNOTIFY: return OnViewNotify(wParam, lParam);
     case UWM_SELCHANGE: return OnTreeSelChanged();
+    case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); return DefaultHandling(message, wParam, lParam);
+    case WM_HOTKEY: OnHotKey(); return 0;
     default: return DefaultHandling(message, wParam, lParam);
   }
 }
@@ -276,10 +277,6 @@ LRESULT CMainFrame::OnNotify(const NMHDR& header, LPARAM lParam) {
     LoadStringW(Instance(), static_cast<UINT>(header.idFrom), text, 128);
     const wchar_t* tip = wcschr(text, L'\n');
     info->lpszText = const_cast<wchar_t*>(tip != nullptr ? tip + 1 : L"");
-    return 0;
-  }
-  if (header.hwndFrom == m_hTree && header.code == TVN_SELCHANGEDW) {
-    PostMessageW(hwnd(), UWM_SELCHANGE, 0, 0);
     return 0;
   }
   return 0;
@@ -410,16 +407,11 @@ LRESULT CMainFrame::OnViewNotify(WPARAM code, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnTreeSelChanged() {
-  HTREEITEM item = TreeView_GetSelection(m_hTree);
-  if (item == nullptr) {
+  const std::optional<uint32_t> entry = m_wndTree.GetCaretItemData();
+  if (!entry) {
     m_view.ShowControl(nullptr);
   } else {
-    TVITEMW tv{};
-    tv.mask = TVIF_PARAM;
-    tv.hItem = item;
-    TreeView_GetItem(m_hTree, &tv);
-    const Rect rc = m_view.MapRectFromCapture(
-        LookupControlRect(m_snapshot, static_cast<uint32_t>(tv.lParam)));
+    const Rect rc = m_view.MapRectFromCapture(LookupControlRect(m_snapshot, *entry));
     ShowDimensions(rc);
     ShowCoordinates(rc);
     m_view.ShowControl(&rc);
@@ -429,8 +421,9 @@ LRESULT CMainFrame::OnTreeSelChanged() {
 }
 
 void CMainFrame::SelectControlAt(int x, int y) {
-  (void)x;
-  (void)y;
+  if (const std::optional<size_t> item = SmallestControlAt(m_snapshot, x, y)) {
+    m_wndTree.SelectItemWithData(m_snapshot.items[*item].entry);
+  }
 }
 
 void CMainFrame::OnAppAbout() {

@@ -74,6 +74,7 @@ IconHandle OpenSourceImage(const std::wstring& path, int index, IconFileKind kin
     return IconHandle(static_cast<HICON>(
         LoadImageW(nullptr, path.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE)));
   }
+  // owned-by: the IconHandle below once it is known to be a handle.
   HICON icon = ExtractIconW(Window::Instance(), path.c_str(), static_cast<UINT>(index));
   // 1 is the extraction's answer for a file that is no icon file, executable or library: not
   // a handle, and nothing to destroy.
@@ -126,7 +127,7 @@ int IconCount(const std::wstring& path) {
   const IconFileKind kind = IconFileKindOf(ToU16(path));
   if (kind != IconFileKind::IconsByIndex) return OpenSourceImage(path, 0, kind) ? 1 : 0;
   const UINT_PTR count =
-      reinterpret_cast<UINT_PTR>(ExtractIconW(Window::Instance(), path.c_str(), UINT_MAX));
+      reinterpret_cast<UINT_PTR>(ExtractIconW(Window::Instance(), path.c_str(), UINT_MAX));  // owned-by: none, a count
   return count > INT_MAX ? 0 : static_cast<int>(count);
 }
 

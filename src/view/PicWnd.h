@@ -15,22 +15,11 @@
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
+#include "cursor/CrsDlg.h"
 #include "view/OrientationMapping.h"
 #include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"
 #include "view/ViewGeometry.h"
-
-// The cursor paste dialog as the view uses it.
-class CursorPasteDialog {
- public:
-  virtual HWND Window() const = 0;
-  virtual bool Create(HWND view) = 0;
-  virtual HICON SelectedIcon() const = 0;
-  virtual void AdvanceAfterStamp() = 0;
-
- protected:
-  ~CursorPasteDialog() = default;
-};
 
 class CPicWnd : public Window {
  public:
@@ -44,7 +33,8 @@ class CPicWnd : public Window {
   // Creates the view as a child (scroll bars added). `showRectSelAtStart` is bit 0 of
   // DispBits1.
   bool Create(HWND parent, const RECT& rect, UINT id, bool showRectSelAtStart);
-  void SetCursorDialog(CursorPasteDialog* dialog) { cursorDialog_ = dialog; }
+  HWND CursorDialogWindow() const { return m_dlgCursor.HasWindow() ? m_dlgCursor.hwnd() : nullptr; }
+  CCrsDlg& CursorDialog() { return m_dlgCursor; }
 
   // Pictures. Both take the handles over.
   void SetPicture(GdiBitmap bitmap, GdiPalette palette);
@@ -144,6 +134,6 @@ class CPicWnd : public Window {
   Point m_ptMenu;
 
   CRectSelDlg m_dlgRectSel;
+  CCrsDlg m_dlgCursor;
   bool showRectSelAtStart_ = false;
-  CursorPasteDialog* cursorDialog_ = nullptr;
 };

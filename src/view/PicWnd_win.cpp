@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cursor/StampIcon.h"
 #include "image/DibGdi.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
@@ -111,6 +112,7 @@ void CPicWnd::OnDestroy() {
   m_bmpConverted.reset();
   m_palConverted.reset();
   m_dlgRectSel.DestroyWindow();
+  m_dlgCursor.DestroyWindow();
 }
 
 // ---- pictures ------------------------------------------------------------------------------
@@ -362,7 +364,7 @@ LRESULT CPicWnd::Notify(WPARAM code, LPARAM lParam) {
 }
 
 void CPicWnd::OnLButtonDown(UINT, int x, int y) {
-  if (cursorDialog_ != nullptr && IsWindow(cursorDialog_->Window())) {
+  if (m_dlgCursor.HasWindow()) {
     StampCursor(x, y);
     return;
   }
@@ -381,7 +383,7 @@ void CPicWnd::OnLButtonDown(UINT, int x, int y) {
 
 void CPicWnd::OnMouseMove(UINT flags, int x, int y) {
   if (m_nMode == VM_STAMPING) {
-    SetCursor(cursorDialog_ != nullptr ? cursorDialog_->SelectedIcon() : nullptr);
+    SetCursor(m_dlgCursor.HasWindow() ? m_dlgCursor.GetSelectedIcon() : nullptr);
   } else if ((flags & MK_LBUTTON) != 0 && m_nMode == VM_DRAGGING) {
     RECT client;
     GetClientRect(hwnd(), &client);
@@ -464,9 +466,8 @@ void CPicWnd::OnSelectThisControl() {
 }
 
 void CPicWnd::OnCursorPaste() {
-  if (cursorDialog_ == nullptr) return;
-  if (!IsWindow(cursorDialog_->Window()) && !cursorDialog_->Create(hwnd())) return;
-  ShowWindow(cursorDialog_->Window(), SW_SHOWNORMAL);
+  if (!m_dlgCursor.HasWindow() && !m_dlgCursor.Create(IDD_CURSOR_PASTE, hwnd())) return;
+  ShowWindow(m_dlgCursor.hwnd(), SW_SHOWNORMAL);
   m_nMode = VM_STAMPING;
 }
 
@@ -553,13 +554,10 @@ void CPicWnd::StampCursor(int x, int y) {
   HICON icon = GetCursor();
   if (icon == nullptr) return;
   const Point p = ClientToPicture(Geometry(), {x, y});
-  HBITMAP current = GetCurrentBitmap();
-  if (current != nullptr) {
+  if (HBITMAP current = GetCurrentBitmap()) {
     WindowDc dc(hwnd());
-    MemoryDc memDC(CreateCompatibleDC(dc.get()));
-    SelectGuard select(memDC.get(), current);
-    DrawIcon(memDC.get(), p.x - 16, p.y - 16, icon);
+    StampIcon(dc.get(), current, icon, p.x, p.y);
   }
   InvalidateRect(hwnd(), nullptr, TRUE);
-  if (cursorDialog_ != nullptr) cursorDialog_->AdvanceAfterStamp();
+  m_dlgCursor.AdvanceAfterStamp();
 }

@@ -1,0 +1,138 @@
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/FrameTestSupport.h"
+#include "capture/CaptureOptions.h"
+#include "capture/Grab.h"
+#include "capture/ScreenArea.h"
+#include "image/DibGdi.h"
+#include "resource.h"
+#include "ui/DeviceContext.h"
+#include "ui/PrivateMessages.h"
+
+namespace {
+
+COLORREF TargetColor(int x, int y) { return RGB((x * 3) & 0xFF, (y * 5) & 0xFF, 90); }
+
+// A target window with two buttons, one inside a group box, placed away from the frame.
+struct Target {
+  PaintedTestWindow window{{700, 150, 1000, 350}, WS_POPUP, TargetColor, L"Capture target"};
+  HWND group = nullptr;
+  HWND button = nullptr;
+  Target() {
+    group = CreateWindowExW(0, L"BUTTON", L"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 20,
+                            150, 100, window.hwnd(), nullptr, nullptr, nullptr);
+    button = CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 30, 50,
+                             60, 25, window.hwnd(), nullptr, nullptr, nullptr);
+    SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    UpdateWindow(window.hwnd());
+    PumpMessages(100);
+  }
+};
+
+PackedDib PictureOf(HBITMAP bitmap) {
+  WindowDc screen(nullptr);
+  PackedDib block;
+  DibFromBitmap(screen.get(), bitmap, nullptr, block);
+  return block;
+}
+
+}  // namespace
+
+TEST(CaptureSession, CaptureTakesPixelsControlsAndReadOuts) {
+  TestFrame t;
+  Target target;
+  t.frame->CaptureWindow(target.window.hwnd());
+  PumpMessages(100);  // the tree's selection notification arrives posted
+
+  ASSERT_TRUE(t.frame->View().HasPicture());
+  EXPECT_EQ(t.frame->View().GetPictureRect(), (Rect{0, 0, 300, 200}));
+  const PackedDib picture = PictureOf(t.frame->View().GetPictureBitmap());
+  EXPECT_EQ(BlockPixel(picture, 200, 150), TargetColor(200, 150));
+
+  const ControlSnapshot& snapshot = t.frame->Snapshot();
+  ASSERT_EQ(snapshot.controlRects.size(), 3u);
+  EXPECT_EQ(snapshot.controlRects[0], (Rect{0, 0, 300, 200}));
+  EXPECT_EQ(snapshot.captureOffset, (Point{-700, -150}));
+  // In z-order the button (brought to the top) comes before the group box.
+  EXPECT_EQ(snapshot.controlRects[1], (Rect{30, 50, 90, 75}));
+  EXPECT_EQ(snapshot.controlRects[2], (Rect{10, 20, 160, 120}));
+  EXPECT_EQ(snapshot.items[1].text, u"\"OK\":Button");
+  EXPECT_EQ(snapshot.items[1].kind, CTLKIND_PUSHBUTTON);
+  EXPECT_EQ(snapshot.items[2].kind, CTLKIND_GROUPBOX);
+
+  EXPECT_EQ(t.frame->Tree().GetCaretItemData(), std::optional<uint32_t>(0)) << "the root";
+  EXPECT_EQ(t.frame->View().GetControlRect(), (Rect{0, 0, 300, 200}));
+  EXPECT_EQ(t.Pane(ID_INDICATOR_DIMENSIONS), L"300x200");
+  EXPECT_EQ(t.Pane(ID_INDICATOR_COORDS), L"(0,0)-(300,200)");
+  EXPECT_EQ(t.Pane(ID_INDICATOR_BITS), std::to_wstring(BitmapBitCount(GetDC(nullptr),
+                                                                       t.frame->View().GetPictureBitmap())) + L"Bits");
+
+  // Picking a point on the button selects the button; on the group box's frame, the group box.
+  SendMessageW(t.frame->hwnd(), UWM_VIEWNOTIFY, VN_PICKCONTROL, MAKELPARAM(40, 60));
+  PumpMessages(100);
+  EXPECT_EQ(t.frame->Tree().GetCaretItemData(), std::optional<uint32_t>(1));
+  EXPECT_EQ(t.frame->View().GetControlRect(), (Rect{30, 50, 90, 75}));
+  EXPECT_EQ(t.Pane(ID_INDICATOR_DIMENSIONS), L"60x25");
+  SendMessageW(t.frame->hwnd(), UWM_VIEWNOTIFY, VN_PICKCONTROL, MAKELPARAM(12, 110));
+  PumpMessages(100);
+  EXPECT_EQ(t.frame->Tree().GetCaretItemData(), std::optional<uint32_t>(2));
+}
+
+TEST(CaptureSession, ControlFollowsAQuarterTurnAndUndo) {
+  TestFrame t;
+  Target target;
+  MoveWindow(target.button, 10, 20, 50, 20, TRUE);  // (10, 20)-(60, 40) in a 300 x 200 capture
+  t.frame->CaptureWindow(target.window.hwnd());
+  PumpMessages(100);
+  SendMessageW(t.frame->hwnd(), UWM_VIEWNOTIFY, VN_PICKCONTROL, MAKELPARAM(15, 25));
+  PumpMessages(100);
+  ASSERT_EQ(t.frame->View().GetControlRect(), (Rect{10, 20, 60, 40}));
+  ASSERT_TRUE(t.frame->ExecuteCommand(ID_ROTATE_CW));
+  EXPECT_EQ(t.frame->View().GetControlRect(), (Rect{160, 10, 180, 60}));
+  ASSERT_TRUE(t.frame->ExecuteCommand(ID_UNDO));
+  EXPECT_EQ(t.frame->View().GetControlRect(), (Rect{10, 20, 60, 40}));
+}
+
+TEST(CaptureSession, TheDialogArmsATimerThatCapturesAndRestores) {
+  TestFrame t;
+  Target target;
+  g_nCaptureMethod = 0;
+  std::thread driver([&] {
+    for (int i = 0; i < 200; ++i) {
+      HWND dialog = FindWindowW(L"#32770", L"キャプチャーウィンドウの選択");
+      if (dialog != nullptr) {
+        Sleep(200);
+        HWND list = GetDlgItem(dialog, IDC_WINDOW_LIST);
+        const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(L"Capture target"));
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  });
+  t.frame->ExecuteCommand(ID_CAPTURE);
+  driver.join();
+  EXPECT_EQ(t.frame->CaptureTarget(), target.window.hwnd());
+  EXPECT_NE(t.frame->CaptureTimer(), 0u);
+  EXPECT_TRUE(IsIconic(t.frame->hwnd())) << "out of the way until the capture";
+  PumpMessages(1600);
+  EXPECT_EQ(t.frame->CaptureTimer(), 0u);
+  EXPECT_FALSE(IsIconic(t.frame->hwnd()));
+  EXPECT_EQ(t.frame->View().GetPictureRect(), (Rect{0, 0, 300, 200}));
+}
+
+TEST(CaptureSession, AHotKeyFiresOnce) {
+  TestFrame t;
+  ASSERT_TRUE(RegisterHotKey(t.frame->hwnd(), 0, MOD_CONTROL | MOD_ALT, 'Q'));
+  EXPECT_FALSE(RegisterHotKey(t.frame->hwnd(), 0, MOD_CONTROL | MOD_ALT, 'Q')) << "taken";
+  SendMessageW(t.frame->hwnd(), WM_HOTKEY, 0, 0);
+  EXPECT_TRUE(RegisterHotKey(t.frame->hwnd(), 0, MOD_CONTROL | MOD_ALT, 'Q')) << "free again";
+  UnregisterHotKey(t.frame->hwnd(), 0);
+}
