@@ -30,7 +30,7 @@ const wchar_t* PanelClass() {
 }
 
 // A window to create under a parent, and how the snapshot should show it.
-struct ChildSpec {
+struct ChildPlan {
   const wchar_t* className;
   const wchar_t* caption;
   DWORD style;  // WS_CHILD is added
@@ -38,7 +38,7 @@ struct ChildSpec {
   bool recorded;
   ControlKind kind;
   const char* text;
-  std::vector<ChildSpec> children;
+  std::vector<ChildPlan> children;
 };
 
 struct ExpectedItem {
@@ -50,25 +50,25 @@ struct ExpectedItem {
 
 constexpr DWORD kShown = WS_VISIBLE;
 
-// Creates `specs` under `parent` in order (each new child goes below its older siblings in
+// Creates `plans` under `parent` in order (each new child goes below its older siblings in
 // z-order) and lists the recorded ones in preorder. `parentItem` is -1 when nothing below
 // `parent` can be recorded.
-void CreateChildren(HWND parent, int32_t parentItem, const std::vector<ChildSpec>& specs,
+void CreateChildren(HWND parent, int32_t parentItem, const std::vector<ChildPlan>& plans,
                     std::vector<ExpectedItem>& expected) {
   int id = 100;
-  for (const ChildSpec& spec : specs) {
-    HWND child = CreateWindowExW(0, spec.className, spec.caption, WS_CHILD | spec.style,
-                                 spec.place.left, spec.place.top, spec.place.right,
-                                 spec.place.bottom, parent,
+  for (const ChildPlan& plan : plans) {
+    HWND child = CreateWindowExW(0, plan.className, plan.caption, WS_CHILD | plan.style,
+                                 plan.place.left, plan.place.top, plan.place.right,
+                                 plan.place.bottom, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
                                  Window::Instance(), nullptr);
-    ASSERT_NE(child, nullptr) << spec.text;
+    ASSERT_NE(child, nullptr) << plan.text;
     int32_t item = -1;
-    if (spec.recorded && parentItem >= 0) {
+    if (plan.recorded && parentItem >= 0) {
       item = static_cast<int32_t>(expected.size());
-      expected.push_back(ExpectedItem{child, parentItem, spec.text, spec.kind});
+      expected.push_back(ExpectedItem{child, parentItem, plan.text, plan.kind});
     }
-    CreateChildren(child, item, spec.children, expected);
+    CreateChildren(child, item, plan.children, expected);
   }
 }
 
@@ -148,7 +148,7 @@ TEST(LiveWindowSource, RecordsEveryKindOfControlInPreorder) {
   ControlTestHost host({origin.x, origin.y, origin.x + 1000, origin.y + 600}, nullptr,
                        L"Zephic record host");
   const wchar_t* panel = PanelClass();
-  const std::vector<ChildSpec> specs = {
+  const std::vector<ChildPlan> plans = {
       // The captured window's own topmost child is hidden: its siblings are still recorded.
       {L"Static", L"hidden", 0, {0, 0, 30, 10}, false, CTLKIND_STATIC, "", {}},
       {L"Button", L"Push", kShown | BS_PUSHBUTTON, {10, 10, 80, 24}, true, CTLKIND_PUSHBUTTON,
@@ -224,7 +224,7 @@ TEST(LiveWindowSource, RecordsEveryKindOfControlInPreorder) {
   };
   std::vector<ExpectedItem> expected{
       {host.hwnd(), -1, "\"Zephic record host\":ZephicControlTestHost", CTLKIND_WINDOW}};
-  CreateChildren(host.hwnd(), 0, specs, expected);
+  CreateChildren(host.hwnd(), 0, plans, expected);
   PumpMessages(50);
 
   const Rect screen = ScreenRect();
@@ -244,7 +244,7 @@ TEST(LiveWindowSource, KeepsOnlyTheOnScreenPartOfAWindowOverTheEdge) {
   ControlTestHost host({origin.x, origin.y, origin.x + 300, origin.y + 200}, nullptr,
                        L"Zephic edge host");
   const wchar_t* panel = PanelClass();
-  const std::vector<ChildSpec> specs = {
+  const std::vector<ChildPlan> plans = {
       {L"Button", L"Edge", kShown, {50, 20, 200, 30}, true, CTLKIND_PUSHBUTTON,
        "\"Edge\":Button", {}},
       {panel, L"Gone", kShown, {150, 10, 40, 20}, false, CTLKIND_WINDOW, "",
@@ -254,7 +254,7 @@ TEST(LiveWindowSource, KeepsOnlyTheOnScreenPartOfAWindowOverTheEdge) {
   };
   std::vector<ExpectedItem> expected{
       {host.hwnd(), -1, "\"Zephic edge host\":ZephicControlTestHost", CTLKIND_WINDOW}};
-  CreateChildren(host.hwnd(), 0, specs, expected);
+  CreateChildren(host.hwnd(), 0, plans, expected);
 
   const ControlSnapshot snapshot =
       RecordControls(LiveWindowSource(), WindowIdOf(host.hwnd()), screen);
