@@ -25,7 +25,8 @@ struct TestFrame {
   explicit TestFrame(const Settings* given = nullptr) {
     DefaultProfile defaults;
     settings = given != nullptr ? *given : LoadSettings(defaults);
-    settings.m_dwDispBits = 0;  // no selection-frame window unless a test asks for it
+    // No selection-frame window unless a test asks for it.
+    if (given == nullptr) settings.m_dwDispBits = 0;
     g_dwOptions = settings.m_dwOptions;
     g_crBkColor = settings.m_crBkColor;
     frame = std::make_unique<CMainFrame>(settings);
