@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "image/DibGdi.h"
@@ -214,4 +216,53 @@ TEST(PictureView, ShownControlNarrowsPaintingAndSelection) {
   // A press right of the control starts nothing.
   SendMessageW(host.view.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 5));
   EXPECT_EQ(host.view.Mode(), VM_IDLE);
+}
+
+TEST(PictureView, DraggingPastTheClientEdgeScrollsOneLinePerMove) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
+  host.view.SetZoom(16, 16);
+  HWND view = host.view.hwnd();
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+  ASSERT_EQ(host.view.Mode(), VM_DRAGGING);
+  RECT client;
+  GetClientRect(view, &client);
+  SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right + 20, 40));
+  EXPECT_EQ(host.view.Geometry().hpos, 1);
+  SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.right + 20, 40));
+  EXPECT_EQ(host.view.Geometry().hpos, 2);
+  EXPECT_EQ(host.view.Geometry().vpos, 0) << "inside vertically: no vertical scrolling";
+  // The range runs from the anchor pixel to the pixel under the pointer, within the picture.
+  const ViewGeometry g = host.view.Geometry();
+  EXPECT_EQ(host.view.GetRange(),
+            (Rect{2, 2, std::min(64, ClientToPicture(g, {client.right + 20, 40}).x), 2}));
+  // Without the button held, moves change nothing.
+  SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(client.right + 20, 40));
+  EXPECT_EQ(host.view.Geometry().hpos, 2);
+  SendMessageW(view, WM_LBUTTONUP, 0, 0);
+}
+
+TEST(PictureView, ArrowKeysMoveThePointerByOnePicturePixelWhileDragging) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
+  host.view.SetZoom(3, 3);
+  HWND view = host.view.hwnd();
+  POINT start{60, 60};
+  ClientToScreen(view, &start);
+  SetCursorPos(start.x, start.y);
+  SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+  for (const auto& step : {std::pair<WPARAM, POINT>{VK_RIGHT, {3, 0}}, {VK_DOWN, {3, 3}},
+                           {VK_LEFT, {0, 3}}, {VK_UP, {0, 0}}}) {
+    SendMessageW(view, WM_KEYDOWN, step.first, 0);
+    POINT now;
+    GetCursorPos(&now);
+    EXPECT_EQ(now.x - start.x, step.second.x) << step.first;
+    EXPECT_EQ(now.y - start.y, step.second.y) << step.first;
+  }
+  SendMessageW(view, WM_LBUTTONUP, 0, 0);
+  // Not dragging: the keys leave the pointer alone.
+  SendMessageW(view, WM_KEYDOWN, VK_RIGHT, 0);
+  POINT now;
+  GetCursorPos(&now);
+  EXPECT_EQ(now.x, start.x);
 }
