@@ -136,3 +136,27 @@ TEST(CaptureSession, AHotKeyFiresOnce) {
   EXPECT_TRUE(RegisterHotKey(t.frame->hwnd(), 0, MOD_CONTROL | MOD_ALT, 'Q')) << "free again";
   UnregisterHotKey(t.frame->hwnd(), 0);
 }
+
+TEST(CaptureSession, TheRightClickMenuPicksTheControlUnderThePoint) {
+  TestFrame t;
+  Target target;
+  t.frame->CaptureWindow(target.window.hwnd());
+  PumpMessages(100);
+  std::thread chooser([] {
+    for (int i = 0; i < 100; ++i) {
+      if (HWND menu = FindWindowW(L"#32768", nullptr); menu != nullptr && IsWindowVisible(menu)) {
+        Sleep(100);
+        PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        return;
+      }
+      Sleep(30);
+    }
+  });
+  // The press on the button, at zoom 1 with nothing scrolled: client point = picture point.
+  SendMessageW(t.frame->View().hwnd(), WM_RBUTTONUP, 0, MAKELPARAM(40, 60));
+  chooser.join();
+  PumpMessages(150);
+  EXPECT_EQ(t.frame->Tree().GetCaretItemData(), std::optional<uint32_t>(1));
+  EXPECT_EQ(t.frame->View().GetControlRect(), (Rect{30, 50, 90, 75}));
+}
