@@ -160,3 +160,87 @@ TEST(CaptureSession, TheRightClickMenuPicksTheControlUnderThePoint) {
   EXPECT_EQ(t.frame->Tree().GetCaretItemData(), std::optional<uint32_t>(1));
   EXPECT_EQ(t.frame->View().GetControlRect(), (Rect{30, 50, 90, 75}));
 }
+
+namespace {
+
+// Runs this test program again to press Ctrl+Alt+`key` from another process.
+void PressControlAltFromAnotherProcess(char key) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --press-control-alt " + wchar_t(key);
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
+  WaitForSingleObject(process.hProcess, 20000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+// Chooses `targetTitle` with the key trigger Ctrl+Alt+`key` in the capture dialog.
+void ChooseKeyTrigger(const wchar_t* targetTitle, WORD key, WORD modifiers) {
+  for (int i = 0; i < 200; ++i) {
+    HWND dialog = FindWindowW(L"#32770", L"キャプチャーウィンドウの選択");
+    if (dialog != nullptr) {
+      Sleep(200);
+      HWND list = GetDlgItem(dialog, IDC_WINDOW_LIST);
+      const LRESULT index = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>(targetTitle));
+      SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      SendMessageW(GetDlgItem(dialog, IDC_METHOD_HOTKEY), BM_CLICK, 0, 0);
+      SendMessageW(GetDlgItem(dialog, IDC_HOTKEY), HKM_SETHOTKEY, MAKEWORD(key, modifiers), 0);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      return;
+    }
+    Sleep(50);
+  }
+}
+
+}  // namespace
+
+TEST(CaptureSession, TheKeyTriggerCapturesOnARealKeyPressOnce) {
+  TestFrame t;
+  Target target;
+  std::thread driver([] { ChooseKeyTrigger(L"Capture target", 'Q', HOTKEYF_CONTROL | HOTKEYF_ALT); });
+  t.frame->ExecuteCommand(ID_CAPTURE);
+  driver.join();
+  ASSERT_TRUE(IsIconic(t.frame->hwnd()));
+  EXPECT_EQ(t.frame->CaptureTimer(), 0u) << "no timer for the key trigger";
+  PumpMessages(200);
+  EXPECT_FALSE(t.frame->View().HasPicture()) << "nothing before the key";
+  PressControlAltFromAnotherProcess('Q');
+  PumpMessages(500);
+  EXPECT_TRUE(t.frame->View().HasPicture());
+  EXPECT_EQ(t.frame->View().GetPictureRect(), (Rect{0, 0, 300, 200}));
+  EXPECT_FALSE(IsIconic(t.frame->hwnd()));
+  // One use only: the keys are free again.
+  EXPECT_TRUE(RegisterHotKey(nullptr, 77, MOD_CONTROL | MOD_ALT, 'Q'));
+  UnregisterHotKey(nullptr, 77);
+}
+
+TEST(CaptureSession, AKeyTriggerThatIsNoLetterIsRefusedWithAMessage) {
+  TestFrame t;
+  Target target;
+  std::wstring shown;
+  std::thread driver([&shown] {
+    ChooseKeyTrigger(L"Capture target", VK_F1, HOTKEYF_CONTROL | HOTKEYF_ALT);
+    for (int i = 0; i < 200; ++i) {
+      HWND box = FindWindowW(L"#32770", L"ZEPHIC");
+      if (box != nullptr) {
+        Sleep(100);
+        wchar_t text[256] = L"";
+        GetDlgItemTextW(box, 0xFFFF, text, 256);
+        shown = text;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  });
+  t.frame->ExecuteCommand(ID_CAPTURE);
+  driver.join();
+  EXPECT_EQ(shown, L"ホットキーのキーコードが無効です");
+  EXPECT_TRUE(IsIconic(t.frame->hwnd())) << "the frame still gets out of the way";
+  EXPECT_TRUE(RegisterHotKey(nullptr, 78, MOD_CONTROL | MOD_ALT, VK_F1)) << "nothing registered";
+  UnregisterHotKey(nullptr, 78);
+}

@@ -3,7 +3,40 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Presses Ctrl+Alt+<key> with real input events. Hot keys react to input from another
+// process the way they do to a user's keyboard, so tests start this program again for it.
+int PressControlAltKey(WORD key) {
+  const WORD keys[] = {VK_CONTROL, VK_MENU, key};
+  std::vector<INPUT> inputs;
+  for (WORD k : keys) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = k;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(k, MAPVK_VK_TO_VSC));
+    inputs.push_back(in);
+  }
+  for (int i = 2; i >= 0; --i) {
+    INPUT in = inputs[size_t(i)];
+    in.ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs.push_back(in);
+  }
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size()
+             ? 0
+             : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--press-control-alt") == 0) {
+    return PressControlAltKey(static_cast<WORD>(argv[2][0]));
+  }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_HOTKEY_CLASS | ICC_UPDOWN_CLASS |
                                                       ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
