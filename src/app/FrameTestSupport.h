@@ -46,9 +46,3 @@ struct TestFrame {
 
   std::wstring Pane(UINT id) { return frame->StatusBarPanes().PaneText(id); }
 };
-
-inline std::wstring WindowText(HWND window) {
-  wchar_t text[256] = L"";
-  GetWindowTextW(window, text, 256);
-  return text;
-}

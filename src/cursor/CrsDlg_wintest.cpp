@@ -61,12 +61,6 @@ class PointerShape {
   HCURSOR previous_;
 };
 
-std::wstring WindowText(HWND window) {
-  wchar_t text[128] = {};
-  GetWindowTextW(window, text, 128);
-  return text;
-}
-
 // The index of the selected image among the strip's images; -1 for none.
 int SelectedIndex(CCrsDlg& dialog) {
   for (int i = 0; i < dialog.Selector().GetCount(); ++i) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "ui/WinTestSupport.h"
+
 // Polls until `find` names a window; null when none turned up within `limitMs`.
 inline HWND WaitForWindow(const std::function<HWND()>& find, DWORD limitMs = 15000) {
   const DWORD start = GetTickCount();
@@ -48,11 +50,6 @@ inline HWND FindShownDialog(const wchar_t* caption) {
   return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
-inline std::wstring WindowText(HWND window) {
-  wchar_t text[256] = L"";
-  GetWindowTextW(window, text, 256);
-  return text;
-}
 
 // Runs `runModal` on this thread and `drive` on a worker given this thread's id. Whatever
 // `drive` leaves open is cancelled afterwards, so a failed step ends the test instead of

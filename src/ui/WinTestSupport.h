@@ -92,6 +92,12 @@ inline void ClickAt(POINT screen, int count) {
 }
 
 // A top-level window whose client area is painted by a callback, for grabbing in tests.
+inline std::wstring WindowText(HWND window) {
+  wchar_t text[256] = L"";
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
 class PaintedTestWindow : public Window {
  public:
   using Painter = std::function<COLORREF(int x, int y)>;
