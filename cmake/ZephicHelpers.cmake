@@ -18,8 +18,11 @@ endfunction()
 
 function(zephic_sanitize target)
   if(ZEPHIC_SANITIZE)
+    # The library's own bounds checks (operator[], span::subspan, front/back) join the
+    # sanitizers' checks on the project's code.
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined
                                              -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_definitions(${target} PRIVATE _GLIBCXX_ASSERTIONS)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

@@ -111,6 +111,39 @@ ICONS = {
 }
 
 
+def icon_file(kind=1, width=32):
+    """A one-image 16-colour icon (kind 1) or cursor (kind 2) file."""
+    image = header(width, 2 * width, 4) + table(16) + bytes(width * width // 2 + width * width // 8)
+    entry = struct.pack("<BBBBHHII", width % 256, width % 256, 16, 0, 1, 4, len(image), 22)
+    return struct.pack("<HHH", 0, kind, 1) + entry + image
+
+
+def chunk(tag, body):
+    return tag + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def animated_cursor(frames, sequence=None):
+    steps = len(sequence) if sequence else len(frames)
+    anih = struct.pack("<9I", 36, len(frames), steps, 0, 0, 0, 0, 10, 1 | (2 if sequence else 0))
+    body = b"ACON" + chunk(b"anih", anih)
+    if sequence:
+        body += chunk(b"seq ", struct.pack("<%dI" % len(sequence), *sequence))
+    body += chunk(b"LIST", b"fram" + b"".join(chunk(b"icon", f) for f in frames))
+    return chunk(b"RIFF", body)
+
+
+ICON_FILES = {
+    "icon": icon_file(),
+    "cursor": icon_file(kind=2, width=16),
+    "animation": animated_cursor([icon_file(kind=2), icon_file(kind=2)]),
+    "animation_sequenced": animated_cursor([icon_file(), icon_file()], [1, 0, 1]),
+    "many_images_claimed": struct.pack("<HHH", 0, 1, 0xFFFF),
+    "offset_past_end": icon_file()[:18] + struct.pack("<I", 0x7FFFFFF0) + icon_file()[22:],
+    "riff_size_past_end": b"RIFF" + struct.pack("<I", 0xFFFFFFF0) + animated_cursor([icon_file()])[8:],
+    "program": b"MZ" + bytes(62),
+}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "seeds", target)
     os.makedirs(folder, exist_ok=True)
@@ -123,3 +156,4 @@ write("fuzz_external_dib", DIBS)
 write("fuzz_bmp_file", FILES)
 write("fuzz_dib_crop", CROPS)
 write("fuzz_icon_frame", ICONS)
+write("fuzz_icon_file", ICON_FILES)

@@ -37,7 +37,8 @@ IconHandle CreateStaticIconFromFrame(HICON icon, UINT step, HDC refDC);
 
 // How many images CollectIconImages may take from the file: the system's icon count for icon
 // files, executables and libraries; 1 for a cursor or animated cursor file the system loads,
-// else 0.
+// else 0. Icon and cursor files that point outside themselves count 0 and are never handed to
+// the system (nor by CollectIconImages).
 int IconCount(const std::wstring& path);
 
 using IconSink = std::function<void(IconHandle)>;

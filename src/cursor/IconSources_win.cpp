@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <vector>
 
+#include "cursor/IconFileCheck.h"
 #include "cursor/IconFileKind.h"
 #include "ui/DeviceContext.h"
 #include "ui/Window.h"
@@ -67,6 +69,33 @@ bool RenderOver(HICON icon, UINT step, HDC refDC, DWORD fill, IconRendering& out
   return ReadWideBitmap(refDC, bitmap.get(), out);
 }
 
+// Icon, cursor and animated-cursor files are small: a larger file that is no program or library
+// is no source of images.
+constexpr uint64_t kLargestIconFileBytes = 64ull << 20;
+
+bool ReadExactly(HANDLE file, uint8_t* into, size_t size) {
+  DWORD read = 0;
+  return ReadFile(file, into, static_cast<DWORD>(size), &read, nullptr) != FALSE && read == size;
+}
+
+// Whether the file may go to the system's loaders, which trust what icon and animated-cursor
+// files say about themselves (see IconFileCheck.h). Programs and libraries, told by their first
+// two bytes, are left to the system whatever their size.
+bool SafeToHandToTheSystem(const std::wstring& path) {
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
+  const uint64_t fileBytes = static_cast<uint64_t>(size.QuadPart);
+  if (fileBytes > kLargestIconFileBytes) {
+    uint8_t signature[2] = {};
+    return ReadExactly(file.get(), signature, 2) && signature[0] == 'M' && signature[1] == 'Z';
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(fileBytes));
+  return ReadExactly(file.get(), bytes.data(), bytes.size()) && IconFileBytesAreSound(bytes);
+}
+
 // One image of the file as the system opens it; null when there is none at `index`.
 IconHandle OpenSourceImage(const std::wstring& path, int index, IconFileKind kind) {
   if (kind != IconFileKind::IconsByIndex) {
@@ -124,6 +153,7 @@ IconHandle CreateStaticIconFromFrame(HICON icon, UINT step, HDC refDC) {
 }
 
 int IconCount(const std::wstring& path) {
+  if (!SafeToHandToTheSystem(path)) return 0;
   const IconFileKind kind = IconFileKindOf(ToU16(path));
   if (kind != IconFileKind::IconsByIndex) return OpenSourceImage(path, 0, kind) ? 1 : 0;
   const UINT_PTR count =
@@ -132,7 +162,7 @@ int IconCount(const std::wstring& path) {
 }
 
 void CollectIconImages(const std::wstring& path, int count, HDC refDC, const IconSink& add) {
-  if (count <= 0 || !add) return;
+  if (count <= 0 || !add || !SafeToHandToTheSystem(path)) return;
   const IconFileKind kind = IconFileKindOf(ToU16(path));
   // A cursor file holds one image whatever count the caller brings.
   const int images = kind == IconFileKind::IconsByIndex ? count : 1;

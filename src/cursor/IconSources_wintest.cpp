@@ -285,3 +285,76 @@ TEST(IconSources, CallerCountBoundsTheImagesTaken) {
     EXPECT_EQ(collected.size(), c.collected);
   }
 }
+
+// Files whose directories, offsets, chunk sizes or images lie. Those that point outside
+// themselves (which made the system's loaders read past them) are refused before the system
+// sees them: no count and no image even when asked for one. The others give at most their one
+// image with at most the step limit of still icons, each a real icon. Nothing is left behind.
+TEST(IconSources, LyingFilesAreRefusedOrGiveAtMostTheirStepsAndLeakNothing) {
+  ScratchFiles files;
+  const Picture a = Marked(kRed, kBlack);
+  auto spoiled = [](Bytes file, size_t offset, uint32_t value) {
+    StoreU32(file.data() + offset, value);
+    return file;
+  };
+  const Bytes icon = IconFile(a);
+  const Bytes animated = AnimatedCursorFile({CursorFile(a, 0, 0), CursorFile(a, 1, 1)});
+  constexpr size_t kImage = 22;       // the image header of a one-image file
+  constexpr size_t kAnimation = 20;   // the body of an animation's "anih" chunk
+  struct Case {
+    const char* name;
+    std::wstring path;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"65535 images claimed in six bytes", files.Write(L"many.ico", {0, 0, 1, 0, 0xFF, 0xFF}), true},
+      {"image offset past the end", files.Write(L"offset.ico", spoiled(icon, 18, 0x7FFFFFF0)), true},
+      {"image size past the end", files.Write(L"size.ico", spoiled(icon, 14, 0xFFFFFFFF)), true},
+      {"animation claiming a million frames",
+       files.Write(L"frames.ani", spoiled(animated, kAnimation + 4, 1000000)), true},
+      {"animation whose RIFF size runs past the end",
+       files.Write(L"riff.ani", spoiled(animated, 4, 0xFFFFFFF0)), true},
+      {"empty file", files.Write(L"empty.ico", {}), true},
+      {"animation cut in its frame list",
+       files.Write(L"cut.ani", Bytes(animated.begin(), animated.end() - 700)), true},
+      {"image of absurd width", files.Write(L"width.ico", spoiled(icon, kImage + 4, 0x7FFFFFFF)), false},
+      {"image of absurd height", files.Write(L"height.cur", spoiled(icon, kImage + 8, 0x80000000)), false},
+      {"image rows cut short",
+       files.Write(L"rows.ico", spoiled(Bytes(icon.begin(), icon.begin() + kImage + 60), 14, 60)), false},
+      {"image header of four gibibytes", files.Write(L"hsize.ico", spoiled(icon, kImage, 0xFFFFFFFF)), false},
+      {"32 bits claimed over 4-bit rows", files.Write(L"bits.ico", spoiled(icon, kImage + 12, 0x00200001)), false},
+      {"32 bits claimed over 4-bit rows of a cursor",
+       files.Write(L"bits.cur", spoiled(CursorFile(a, 1, 1), kImage + 12, 0x00200001)), false},
+      {"two thousand million colours", files.Write(L"colours.ico", spoiled(icon, kImage + 32, 0x7FFFFFFF)), false},
+      {"animation claiming a million steps",
+       files.Write(L"steps.ani", spoiled(animated, kAnimation + 8, 1000000)), false},
+  };
+  WindowDc screen(nullptr);
+  const long userHandles = HandleCounts::User();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const int count = IconCount(test.path);
+    std::vector<IconHandle> collected;
+    const auto collect = [&](int asked) {
+      CollectIconImages(test.path, asked, screen.get(),
+                        [&](IconHandle still) { collected.push_back(std::move(still)); });
+    };
+    if (test.refused) {
+      EXPECT_EQ(count, 0);
+      collect(1);
+      EXPECT_TRUE(collected.empty());
+      continue;
+    }
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, 1);
+    collect(count);
+    EXPECT_LE(collected.size(), size_t(kMaxStepsPerIcon) * size_t(count));
+    for (const IconHandle& still : collected) {
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(still.get(), &info));
+      GdiBitmap mask(info.hbmMask);
+      GdiBitmap colour(info.hbmColor);
+    }
+  }
+  EXPECT_EQ(HandleCounts::User(), userHandles);
+}
