@@ -132,6 +132,23 @@ def animated_cursor(frames, sequence=None):
     return chunk(b"RIFF", body)
 
 
+def module_with_icon_group():
+    """A 64-bit module of 1 KiB whose one section holds a resource tree with one icon group."""
+    m = bytearray(0x400)
+    m[0:2] = b"MZ"
+    struct.pack_into("<I", m, 0x3C, 0x40)
+    struct.pack_into("<4sHHIIIHH", m, 0x40, b"PE\0\0", 0x8664, 1, 0, 0, 0, 240, 0)
+    struct.pack_into("<H", m, 0x58, 0x20B)
+    struct.pack_into("<I", m, 0x58 + 108, 16)
+    struct.pack_into("<II", m, 0x58 + 128, 0x1000, 0x200)
+    struct.pack_into("<8sIIII", m, 0x58 + 240, b".rsrc", 0x200, 0x1000, 0x200, 0x200)
+    for directory, name, target in ((0x00, 14, 0x80000018), (0x18, 1, 0x80000030), (0x30, 0x409, 0x48)):
+        struct.pack_into("<14xHII", m, 0x200 + directory, 1, name, target)
+    struct.pack_into("<II", m, 0x248, 0x1058, 20)
+    struct.pack_into("<HHH", m, 0x258, 0, 1, 1)
+    return bytes(m)
+
+
 ICON_FILES = {
     "icon": icon_file(),
     "cursor": icon_file(kind=2, width=16),
@@ -141,6 +158,7 @@ ICON_FILES = {
     "offset_past_end": icon_file()[:18] + struct.pack("<I", 0x7FFFFFF0) + icon_file()[22:],
     "riff_size_past_end": b"RIFF" + struct.pack("<I", 0xFFFFFFF0) + animated_cursor([icon_file()])[8:],
     "program": b"MZ" + bytes(62),
+    "module": module_with_icon_group(),
 }
 
 

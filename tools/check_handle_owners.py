@@ -17,11 +17,11 @@ CREATORS = [
     "CreateIconFromResourceEx", "CreateIconIndirect", "CopyIcon", "CopyImage", "LoadImageW",
     "GlobalAlloc", "ImageList_Create", "ImageList_LoadImageW", "ImageList_LoadBitmap",
     "LoadMenuW", "CreatePopupMenu", "CreateMappedBitmap", "RegCreateKeyExW", "RegOpenKeyExW",
-    "CreateFileW", "ExtractIconW", "CreateRectRgn",
+    "CreateFileW", "ExtractIconW", "CreateRectRgn", "CreateFileMappingW", "MapViewOfFile",
 ]
 OWNERS = [
     "GdiBitmap", "GdiPalette", "GdiBrush", "GdiPen", "GdiFont", "MemoryDc", "IconHandle",
-    "MenuHandle", "ImageListHandle", "GlobalMemory", "RegistryKey", "FileHandle", "GdiRegion",
+    "MenuHandle", "ImageListHandle", "GlobalMemory", "RegistryKey", "FileHandle", "GdiRegion", "MappedView",
 ]
 CALL = re.compile(r"\b(" + "|".join(CREATORS) + r")\s*\(")
 

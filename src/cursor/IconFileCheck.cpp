@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "cursor/ModuleResourceCheck.h"
 #include "image/Bytes.h"
 
 namespace {
@@ -23,9 +24,9 @@ bool MayBeIconDirectory(std::span<const uint8_t> bytes) {
   return true;
 }
 
-bool MayBeRiff(std::span<const uint8_t> bytes) {
-  for (size_t i = 0; i < 4 && i < bytes.size(); ++i) {
-    if (bytes[i] != "RIFF"[i]) return false;
+bool MayBeginWith(std::span<const uint8_t> bytes, const char* signature, size_t length) {
+  for (size_t i = 0; i < length && i < bytes.size(); ++i) {
+    if (bytes[i] != static_cast<uint8_t>(signature[i])) return false;
   }
   return true;
 }
@@ -102,7 +103,8 @@ bool AnimatedCursorIsSound(std::span<const uint8_t> bytes) {
 }  // namespace
 
 bool IconFileBytesAreSound(std::span<const uint8_t> bytes) {
-  if (MayBeRiff(bytes)) return bytes.size() >= 12 && AnimatedCursorIsSound(bytes);
+  if (MayBeginWith(bytes, "RIFF", 4)) return bytes.size() >= 12 && AnimatedCursorIsSound(bytes);
+  if (MayBeginWith(bytes, "MZ", 2)) return ModuleResourcesAreSound(bytes);
   if (MayBeIconDirectory(bytes)) return IconDirectoryIsSound(bytes);
   return true;
 }

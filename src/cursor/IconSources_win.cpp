@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <vector>
+#include <cstdint>
 
 #include "cursor/IconFileCheck.h"
 #include "cursor/IconFileKind.h"
@@ -69,31 +69,21 @@ bool RenderOver(HICON icon, UINT step, HDC refDC, DWORD fill, IconRendering& out
   return ReadWideBitmap(refDC, bitmap.get(), out);
 }
 
-// Icon, cursor and animated-cursor files are small: a larger file that is no program or library
-// is no source of images.
-constexpr uint64_t kLargestIconFileBytes = 64ull << 20;
-
-bool ReadExactly(HANDLE file, uint8_t* into, size_t size) {
-  DWORD read = 0;
-  return ReadFile(file, into, static_cast<DWORD>(size), &read, nullptr) != FALSE && read == size;
-}
-
-// Whether the file may go to the system's loaders, which trust what icon and animated-cursor
-// files say about themselves (see IconFileCheck.h). Programs and libraries, told by their first
-// two bytes, are left to the system whatever their size.
+// Whether the file may go to the system's loaders, which trust what icon, animated-cursor and
+// module files say about themselves (see IconFileCheck.h). The file is mapped rather than read,
+// as programs and libraries may be large and only their headers and resources are looked at.
 bool SafeToHandToTheSystem(const std::wstring& path) {
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
   if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
-  const uint64_t fileBytes = static_cast<uint64_t>(size.QuadPart);
-  if (fileBytes > kLargestIconFileBytes) {
-    uint8_t signature[2] = {};
-    return ReadExactly(file.get(), signature, 2) && signature[0] == 'M' && signature[1] == 'Z';
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(fileBytes));
-  return ReadExactly(file.get(), bytes.data(), bytes.size()) && IconFileBytesAreSound(bytes);
+  if (size.QuadPart == 0) return IconFileBytesAreSound({});  // an empty file cannot be mapped
+  if (static_cast<uint64_t>(size.QuadPart) > SIZE_MAX) return false;
+  FileHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (!mapping) return false;
+  MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+  return view && IconFileBytesAreSound({view.data(), static_cast<size_t>(size.QuadPart)});
 }
 
 // One image of the file as the system opens it; null when there is none at `index`.

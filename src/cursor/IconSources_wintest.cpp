@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -290,6 +291,18 @@ TEST(IconSources, CallerCountBoundsTheImagesTaken) {
 // themselves (which made the system's loaders read past them) are refused before the system
 // sees them: no count and no image even when asked for one. The others give at most their one
 // image with at most the step limit of still icons, each a real icon. Nothing is left behind.
+// The file offset of the resource section of a module the toolchain made.
+size_t ResourceSectionOffset(const Bytes& module) {
+  const size_t header = LoadU32(&module[0x3C]);
+  const size_t sections = LoadU16(&module[header + 6]);
+  const size_t table = header + 24 + LoadU16(&module[header + 20]);
+  for (size_t i = 0; i < sections; ++i) {
+    const uint8_t* section = &module[table + 40 * i];
+    if (std::memcmp(section, ".rsrc", 5) == 0) return LoadU32(section + 20);
+  }
+  return 0;
+}
+
 TEST(IconSources, LyingFilesAreRefusedOrGiveAtMostTheirStepsAndLeakNothing) {
   ScratchFiles files;
   const Picture a = Marked(kRed, kBlack);
@@ -301,6 +314,9 @@ TEST(IconSources, LyingFilesAreRefusedOrGiveAtMostTheirStepsAndLeakNothing) {
   const Bytes animated = AnimatedCursorFile({CursorFile(a, 0, 0), CursorFile(a, 1, 1)});
   constexpr size_t kImage = 22;       // the image header of a one-image file
   constexpr size_t kAnimation = 20;   // the body of an animation's "anih" chunk
+  const Bytes library = ReadFileBytes(BesideTestProgram(L"ThreeIconGroups.dll"));
+  const size_t resources = ResourceSectionOffset(library);
+  ASSERT_NE(resources, 0u);
   struct Case {
     const char* name;
     std::wstring path;
@@ -315,6 +331,10 @@ TEST(IconSources, LyingFilesAreRefusedOrGiveAtMostTheirStepsAndLeakNothing) {
       {"animation whose RIFF size runs past the end",
        files.Write(L"riff.ani", spoiled(animated, 4, 0xFFFFFFF0)), true},
       {"empty file", files.Write(L"empty.ico", {}), true},
+      {"library whose resource directory claims 131070 entries",
+       files.Write(L"counts.dll", spoiled(library, resources + 12, 0xFFFFFFFF)), true},
+      {"library whose first resource type lies past the end",
+       files.Write(L"offset.dll", spoiled(library, resources + 16 + 4, 0xFFFFFFF0)), true},
       {"animation cut in its frame list",
        files.Write(L"cut.ani", Bytes(animated.begin(), animated.end() - 700)), true},
       {"image of absurd width", files.Write(L"width.ico", spoiled(icon, kImage + 4, 0x7FFFFFFF)), false},

@@ -144,3 +144,19 @@ class FileHandle {
  private:
   HANDLE handle_;
 };
+
+// A read-only view of a mapped file (MapViewOfFile / UnmapViewOfFile).
+class MappedView {
+ public:
+  explicit MappedView(const void* view) : view_(view) {}
+  ~MappedView() {
+    if (view_ != nullptr) UnmapViewOfFile(view_);
+  }
+  MappedView(const MappedView&) = delete;
+  MappedView& operator=(const MappedView&) = delete;
+  const uint8_t* data() const { return static_cast<const uint8_t*>(view_); }
+  explicit operator bool() const { return view_ != nullptr; }
+
+ private:
+  const void* view_;
+};
