@@ -41,6 +41,22 @@ class BitmapReader {
     }
     DibHeader header = ReadDibHeader(query_.bytes);
     header.size = kDibHeaderSize;
+    blockHeight_ = header.height;
+    return DibComputeLayout(header, layout_);
+  }
+
+  // Narrows the read to picture lines [top, bottom), counted from the top, as a bottom-up block
+  // of its own. The query is made bottom-up so that GDI counts scan lines from the bottom.
+  bool SelectLines(uint32_t top, uint32_t bottom) {
+    if (top >= bottom || bottom > lines_) return false;
+    const uint32_t height = lines_;
+    StoreI32(query_.bytes + 8, static_cast<int32_t>(height));
+    DibHeader header = ReadDibHeader(query_.bytes);
+    header.size = kDibHeaderSize;
+    header.height = static_cast<int32_t>(bottom - top);
+    firstScan_ = height - bottom;
+    lines_ = bottom - top;
+    blockHeight_ = header.height;
     return DibComputeLayout(header, layout_);
   }
 
@@ -49,12 +65,13 @@ class BitmapReader {
   // Fills `block` (layout().totalBytes bytes): header, table or masks, rows.
   bool ReadInto(uint8_t* block) {
     InfoBuffer info = query_;
-    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, block + layout_.pixelOffset, info.info(),
-                  DIB_RGB_COLORS) == 0) {
+    if (GetDIBits(memDC_.get(), bitmap_, firstScan_, lines_, block + layout_.pixelOffset,
+                  info.info(), DIB_RGB_COLORS) != static_cast<int>(lines_)) {
       return false;
     }
     DibHeader header = ReadDibHeader(query_.bytes);
     header.size = kDibHeaderSize;
+    header.height = blockHeight_;
     header.sizeImage = static_cast<uint32_t>(layout_.imageBytes);
     header.clrUsed = 0;
     header.clrImportant = 0;
@@ -70,7 +87,9 @@ class BitmapReader {
   PaletteGuard palette_;
   InfoBuffer query_;
   DibLayout layout_;
+  UINT firstScan_ = 0;
   UINT lines_ = 0;
+  int32_t blockHeight_ = 0;
 };
 
 }  // namespace
@@ -79,6 +98,18 @@ bool DibFromBitmap(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& out) 
   out.Reset();
   BitmapReader reader(refDC, bitmap, palette);
   if (!reader.QueryFormat()) return false;
+  PackedDib block;
+  if (!block.Allocate(reader.layout().totalBytes, true)) return false;
+  if (!reader.ReadInto(block.data())) return false;
+  out = std::move(block);
+  return true;
+}
+
+bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
+                        uint32_t bottom, PackedDib& out) {
+  out.Reset();
+  BitmapReader reader(refDC, bitmap, palette);
+  if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
   PackedDib block;
   if (!block.Allocate(reader.layout().totalBytes, true)) return false;
   if (!reader.ReadInto(block.data())) return false;

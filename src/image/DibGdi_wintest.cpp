@@ -91,6 +91,34 @@ TEST(DibGdiBridge, BlockBecomesASectionAndReadsBackUnchanged) {
   }
 }
 
+TEST(DibGdiBridge, ReadingSomeLinesGivesWhatACropToThemGives) {
+  WindowDc screen(nullptr);
+  for (const Format& f : kFormats) {
+    for (int32_t height : {6, -6}) {  // bottom-up and top-down sections
+      SCOPED_TRACE(testing::Message() << f.bits << " bits, compression " << f.compression
+                                      << ", height " << height);
+      GdiBitmap section = DibCreateSection(screen.get(), MakeVariedBlock(7, height, f.bits, f.compression));
+      ASSERT_TRUE(section);
+      PackedDib whole;
+      ASSERT_TRUE(DibFromBitmap(screen.get(), section.get(), nullptr, whole));
+      for (auto [top, bottom] : {std::pair{0u, 6u}, {1u, 4u}, {5u, 6u}, {0u, 1u}}) {
+        SCOPED_TRACE(testing::Message() << "lines " << top << " to " << bottom);
+        PackedDib lines, cropped;
+        ASSERT_TRUE(DibFromBitmapLines(screen.get(), section.get(), nullptr, top, bottom, lines));
+        ASSERT_TRUE(DibCrop(whole, Rect{0, int32_t(top), 7, int32_t(bottom)}, cropped));
+        EXPECT_EQ(ReadDibHeader(lines.data()).height, int32_t(bottom - top)) << "bottom-up";
+        for (uint32_t y = 0; y < bottom - top; ++y)
+          for (uint32_t x = 0; x < 7; ++x) ASSERT_EQ(BlockPixel(lines, x, y), BlockPixel(cropped, x, y)) << x << "," << y;
+      }
+      PackedDib none;
+      EXPECT_FALSE(DibFromBitmapLines(screen.get(), section.get(), nullptr, 3, 3, none));
+      EXPECT_FALSE(DibFromBitmapLines(screen.get(), section.get(), nullptr, 4, 2, none));
+      EXPECT_FALSE(DibFromBitmapLines(screen.get(), section.get(), nullptr, 2, 7, none));
+      EXPECT_EQ(none.size(), 0u);
+    }
+  }
+}
+
 TEST(DibGdiBridge, ReadsADrawnBitmapPixelForPixel) {
   WindowDc screen(nullptr);
   const PackedDib empty24 = MakeTestDib(6, 4, 24, kBiRgb, {});

@@ -166,10 +166,26 @@ GdiBitmap CPicWnd::CropPicture(const Rect& rect) {
   // The bitmap always goes with the palette of the same picture.
   HPALETTE palette = m_bmpConverted ? m_palConverted.get() : m_palPicture.get();
   WindowDc dc(hwnd());
-  PackedDib whole;
+  BITMAP bm{};
+  if (GetObjectW(current, sizeof(bm), &bm) == 0 || bm.bmHeight <= 0) return GdiBitmap{};
+  // Only the lines the rectangle covers are read: a small range of a large picture costs
+  // what the range costs. An empty rectangle is left to the crop, which refuses it.
+  const Rect normal{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+                    std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+  const int64_t height = bm.bmHeight;
+  const int64_t top = std::clamp<int64_t>(normal.top, 0, height);
+  const int64_t bottom = std::clamp<int64_t>(normal.bottom, 0, height);
+  PackedDib lines;
   PackedDib part;
-  if (!DibFromBitmap(dc.get(), current, palette, whole)) return GdiBitmap{};
-  if (!DibCrop(whole, rect, part)) return GdiBitmap{};
+  if (normal.IsEmpty()) return GdiBitmap{};
+  if (top >= bottom) return GdiBitmap{};  // wholly above or below: nothing to copy
+  if (!DibFromBitmapLines(dc.get(), current, palette, static_cast<uint32_t>(top),
+                          static_cast<uint32_t>(bottom), lines)) {
+    return GdiBitmap{};
+  }
+  const Rect inLines{normal.left, static_cast<int32_t>(normal.top - top), normal.right,
+                     static_cast<int32_t>(normal.bottom - top)};
+  if (!DibCrop(lines, inLines, part)) return GdiBitmap{};
   return DibCreateSection(dc.get(), part);
 }
 
