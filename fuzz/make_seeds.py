@@ -149,6 +149,19 @@ def module_with_icon_group():
     return bytes(m)
 
 
+def sixteen_bit_module_with_icon_group():
+    """A 16-bit module of 512 bytes whose resource table holds one icon group at 0x100."""
+    m = bytearray(0x200)
+    m[0:2] = b"MZ"
+    struct.pack_into("<I", m, 0x3C, 0x80)
+    m[0x80:0x82] = b"NE"
+    struct.pack_into("<H", m, 0x80 + 0x24, 0x40)
+    struct.pack_into("<HHHI", m, 0xC0, 4, 0x800E, 1, 0)
+    struct.pack_into("<HHHHHH", m, 0xCA, 0x10, 2, 0, 0x8001, 0, 0)
+    struct.pack_into("<HHH", m, 0x100, 0, 1, 1)
+    return bytes(m)
+
+
 ICON_FILES = {
     "icon": icon_file(),
     "cursor": icon_file(kind=2, width=16),
@@ -159,6 +172,7 @@ ICON_FILES = {
     "riff_size_past_end": b"RIFF" + struct.pack("<I", 0xFFFFFFF0) + animated_cursor([icon_file()])[8:],
     "program": b"MZ" + bytes(62),
     "module": module_with_icon_group(),
+    "module_16_bit": sixteen_bit_module_with_icon_group(),
 }
 
 

@@ -303,6 +303,26 @@ size_t ResourceSectionOffset(const Bytes& module) {
   return 0;
 }
 
+// A 16-bit module whose resource table (at 0xC0) holds one icon group.
+Bytes SixteenBitModule() {
+  Bytes m(0x200, 0);
+  m[0] = 'M';
+  m[1] = 'Z';
+  StoreU32(&m[0x3C], 0x80);
+  m[0x80] = 'N';
+  m[0x81] = 'E';
+  StoreU16(&m[0x80 + 0x24], 0x40);
+  StoreU16(&m[0xC0], 4);
+  StoreU16(&m[0xC2], 0x800E);
+  StoreU16(&m[0xC4], 1);
+  StoreU16(&m[0xCA], 0x10);
+  StoreU16(&m[0xCC], 2);
+  StoreU16(&m[0xD0], 0x8001);
+  StoreU16(&m[0x102], 1);
+  StoreU16(&m[0x104], 1);
+  return m;
+}
+
 TEST(IconSources, LyingFilesAreRefusedOrGiveAtMostTheirStepsAndLeakNothing) {
   ScratchFiles files;
   const Picture a = Marked(kRed, kBlack);
@@ -333,6 +353,10 @@ TEST(IconSources, LyingFilesAreRefusedOrGiveAtMostTheirStepsAndLeakNothing) {
       {"empty file", files.Write(L"empty.ico", {}), true},
       {"library whose resource directory claims 131070 entries",
        files.Write(L"counts.dll", spoiled(library, resources + 12, 0xFFFFFFFF)), true},
+      {"16-bit module whose resource table lies past the end",
+       files.Write(L"table.exe", spoiled(SixteenBitModule(), 0x80 + 0x24, 0x7000)), true},
+      {"16-bit module claiming 65535 icon groups",
+       files.Write(L"groups.exe", spoiled(SixteenBitModule(), 0xC4, 0xFFFF)), true},
       {"library whose first resource type lies past the end",
        files.Write(L"offset.dll", spoiled(library, resources + 16 + 4, 0xFFFFFFF0)), true},
       {"animation cut in its frame list",

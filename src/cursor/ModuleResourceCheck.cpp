@@ -35,6 +35,7 @@ class Module {
   bool Fits(uint64_t offset, uint64_t length) const {
     return offset <= bytes_.size() && length <= bytes_.size() - offset;
   }
+  uint8_t U8(uint64_t offset) const { return bytes_[offset]; }
   uint16_t U16(uint64_t offset) const { return LoadU16(bytes_.data() + offset); }
   uint32_t U32(uint64_t offset) const { return LoadU32(bytes_.data() + offset); }
 
@@ -133,13 +134,65 @@ class Module {
   uint64_t root_ = 0;
 };
 
+
+// The resource table of a 16-bit module: an alignment shift, then type records (type, count,
+// 4 reserved bytes, count name records of 12 bytes) up to a zero type. Every record, every
+// resource's data and every name a record points to must lie in the file, and the table must
+// end inside it; an icon group must hold the entries it claims.
+constexpr uint64_t kNeHeaderBytes = 0x40;
+constexpr uint64_t kNeResourceTableAt = 0x24;
+constexpr uint64_t kNeTypeRecordBytes = 8;
+constexpr uint64_t kNeNameRecordBytes = 12;
+constexpr uint16_t kNeIntegerId = 0x8000;
+constexpr uint16_t kNeLargestShift = 15;
+
+bool NeStringFits(const Module& module, uint64_t at) {
+  return module.Fits(at, 1) && module.Fits(at + 1, module.U8(at));
+}
+
+bool NeResourcesAreSound(const Module& module, uint64_t header) {
+  if (!module.Fits(header, kNeHeaderBytes)) return false;
+  const uint64_t table = header + module.U16(header + kNeResourceTableAt);
+  if (!module.Fits(table, 2)) return false;
+  const uint16_t shift = module.U16(table);
+  if (shift > kNeLargestShift) return false;
+  uint64_t at = table + 2;
+  for (;;) {
+    if (!module.Fits(at, 2)) return false;
+    const uint16_t type = module.U16(at);
+    if (type == 0) return true;
+    if (!module.Fits(at, kNeTypeRecordBytes)) return false;
+    if ((type & kNeIntegerId) == 0 && !NeStringFits(module, table + type)) return false;
+    const uint64_t count = module.U16(at + 2);
+    const uint64_t names = at + kNeTypeRecordBytes;
+    if (!module.Fits(names, count * kNeNameRecordBytes)) return false;
+    for (uint64_t i = 0; i < count; ++i) {
+      const uint64_t record = names + i * kNeNameRecordBytes;
+      const uint64_t offset = uint64_t(module.U16(record)) << shift;
+      const uint64_t length = uint64_t(module.U16(record + 2)) << shift;
+      const uint16_t id = module.U16(record + 6);
+      if (!module.Fits(offset, length)) return false;
+      if ((id & kNeIntegerId) == 0 && !NeStringFits(module, table + id)) return false;
+      if (type == (kNeIntegerId | kIconGroupType) &&
+          (length < kIconGroupHeaderBytes ||
+           kIconGroupHeaderBytes + uint64_t(module.U16(offset + 4)) * kIconGroupEntryBytes > length)) {
+        return false;
+      }
+    }
+    at = names + count * kNeNameRecordBytes;
+  }
+}
+
 }  // namespace
 
 bool ModuleResourcesAreSound(std::span<const uint8_t> bytes) {
   Module module(bytes);
   if (!module.Fits(0, kDosHeaderBytes)) return false;
   const uint64_t newHeader = module.U32(kNewHeaderOffsetAt);
-  // Only a header that says "PE" is read here; anything else is for the system to judge.
+  // Headers that say "PE" or "NE" are read here; anything else is for the system to judge.
+  if (module.Fits(newHeader, 2) && bytes[newHeader] == 'N' && bytes[newHeader + 1] == 'E') {
+    return NeResourcesAreSound(module, newHeader);
+  }
   if (!module.Fits(newHeader, 4) || bytes[newHeader] != 'P' || bytes[newHeader + 1] != 'E' ||
       bytes[newHeader + 2] != 0 || bytes[newHeader + 3] != 0) {
     return true;

@@ -9,8 +9,9 @@
 
 // For bytes that begin with "MZ": true for a 32- or 64-bit module whose resource tree lies
 // inside the file (directories, entries, names and data) and whose icon groups hold the entries
-// they claim, and for such a module without resources. When the header does not lead to a
-// 32- or 64-bit module header (older formats, or none inside the file) the answer is true and
-// the system judges the file. False for a cut DOS header and for a cut or broken module
-// header, section table or resource tree.
+// they claim, and for such a module without resources; likewise for a 16-bit module and its
+// resource table (records, data, names, and a table that ends inside the file). When the
+// header leads to neither (other formats, or none inside the file) the answer is true and the
+// system judges the file. False for a cut DOS header and for a cut or broken module header,
+// section table, resource tree or table.
 bool ModuleResourcesAreSound(std::span<const uint8_t> bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "image/Bytes.h"
@@ -62,6 +63,36 @@ Bytes Module() {
   return m;
 }
 
+// A 16-bit module of 512 bytes: header at 0x80, resource table at 0xC0 (alignment shift 4) with
+// one icon group whose data, 32 bytes at 0x100, holds one entry.
+namespace ne {
+constexpr size_t kHeader = 0x80;
+constexpr size_t kTable = 0xC0;
+constexpr size_t kTypeCount = kTable + 4;
+constexpr size_t kNameRecord = kTable + 10;
+constexpr size_t kTerminator = kNameRecord + 12;
+constexpr size_t kGroup = 0x100;
+}  // namespace ne
+
+Bytes SixteenBitModule() {
+  Bytes m(0x200, 0);
+  m[0] = 'M';
+  m[1] = 'Z';
+  StoreU32(&m[0x3C], ne::kHeader);
+  m[ne::kHeader] = 'N';
+  m[ne::kHeader + 1] = 'E';
+  StoreU16(&m[ne::kHeader + 0x24], ne::kTable - ne::kHeader);
+  StoreU16(&m[ne::kTable], 4);
+  StoreU16(&m[ne::kTable + 2], 0x800E);
+  StoreU16(&m[ne::kTypeCount], 1);
+  StoreU16(&m[ne::kNameRecord], ne::kGroup >> 4);
+  StoreU16(&m[ne::kNameRecord + 2], 2);
+  StoreU16(&m[ne::kNameRecord + 6], 0x8001);
+  StoreU16(&m[ne::kGroup + 2], 1);
+  StoreU16(&m[ne::kGroup + 4], 1);
+  return m;
+}
+
 Bytes With(Bytes m, size_t offset, uint32_t value) {
   StoreU32(&m[offset], value);
   return m;
@@ -99,7 +130,8 @@ TEST(ModuleResourceCheck, ModulesWhoseResourcesLieInsideThemPass) {
       {"a section claiming more than the file holds", With(Module(), at::kSection + 16, 0x10000)},
       {"the file cut after the resources", Cut(0x300)},
       {"fewer data directories than the resources'", With(Module(), at::kOptional + 108, 2)},
-      {"a 16-bit program's header", With(Module(), at::kNewHeader, 'N' | 'E' << 8)},
+      {"a 16-bit module with an icon group", SixteenBitModule()},
+      {"a header of another kind", With(Module(), at::kNewHeader, 'L' | 'E' << 8)},
       {"a header offset past the end", With(Module(), 0x3C, 0x7FFFFFF0)},
   };
   for (const auto& c : cases) {
@@ -131,6 +163,23 @@ TEST(ModuleResourceCheck, ModulesPointingOutsideThemselvesAreRefused) {
       {"data size past the section", With(Module(), at::kDataEntry + 4, 0x10000)},
       {"icon group claiming 200 entries", With16(Module(), at::kGroup + 4, 200)},
       {"icon group shorter than its header", With(Module(), at::kDataEntry + 4, 4)},
+      {"16-bit header cut", [] {
+         Bytes m = SixteenBitModule();
+         m.resize(0xA0);
+         return m;
+       }()},
+      {"16-bit resource table past the end", With16(SixteenBitModule(), ne::kHeader + 0x24, 0x7000)},
+      {"16-bit alignment shift of 16", With16(SixteenBitModule(), ne::kTable, 16)},
+      {"16-bit type claiming 65535 resources", With16(SixteenBitModule(), ne::kTypeCount, 0xFFFF)},
+      {"16-bit resource data past the end", With16(SixteenBitModule(), ne::kNameRecord, 0x7000)},
+      {"16-bit resource name past the end", With16(SixteenBitModule(), ne::kNameRecord + 6, 0x7000)},
+      {"16-bit type name past the end", With16(SixteenBitModule(), ne::kTable + 2, 0x7000)},
+      {"16-bit icon group claiming 200 entries", With16(SixteenBitModule(), ne::kGroup + 4, 200)},
+      {"16-bit table without its end", [] {
+         Bytes m = SixteenBitModule();
+         std::fill(m.begin() + ne::kTerminator, m.end(), 0xAA);
+         return m;
+       }()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
