@@ -15,6 +15,7 @@
 #include "image/DibTestPictures.h"
 #include "resource.h"
 #include "transfer/Clipboard.h"
+#include "transfer/ClipboardTestSupport.h"
 #include "ui/DeviceContext.h"
 
 namespace {
@@ -65,28 +66,6 @@ COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
 // The second run of this test has its address space limited (see the build), so that the
 // allocations behind some steps fail for real; the first run must get through every step.
 bool AddressSpaceLimited() { return GetEnvironmentVariableW(L"ZEPHIC_TEST_ADDRESS_LIMIT", nullptr, 0) != 0; }
-
-std::string ClipboardText() {
-  std::string out;
-  ClipboardSession session(nullptr);
-  if (!session.open()) return out;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    GlobalLockGuard lock(data);
-    if (lock.data() != nullptr) out.assign(static_cast<const char*>(lock.data()), strnlen(static_cast<const char*>(lock.data()), lock.size()));
-  }
-  return out;
-}
-
-PackedDib ClipboardDib() {
-  PackedDib out;
-  ClipboardSession session(nullptr);
-  if (!session.open()) return out;
-  if (HANDLE data = GetClipboardData(CF_DIB)) {
-    GlobalLockGuard lock(data);
-    if (lock.data() != nullptr) out.Assign(static_cast<const uint8_t*>(lock.data()), lock.size());
-  }
-  return out;
-}
 
 }  // namespace
 

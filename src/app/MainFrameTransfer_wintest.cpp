@@ -14,6 +14,7 @@
 #include "image/DibTestPictures.h"
 #include "resource.h"
 #include "transfer/Clipboard.h"
+#include "transfer/ClipboardTestSupport.h"
 #include "ui/DeviceContext.h"
 
 namespace {
@@ -39,29 +40,6 @@ PackedDib PatternBlock(int width, int height) {
 GdiBitmap Section(const PackedDib& dib) {
   WindowDc screen(nullptr);
   return DibCreateSection(screen.get(), dib);
-}
-
-// The clipboard's CF_DIB as a block, empty when there is none.
-PackedDib ClipboardDib() {
-  PackedDib out;
-  if (!OpenClipboard(nullptr)) return out;
-  if (HANDLE data = GetClipboardData(CF_DIB)) {
-    GlobalLockGuard lock(data);
-    if (lock.data() != nullptr) out.Assign(static_cast<const uint8_t*>(lock.data()), lock.size());
-  }
-  CloseClipboard();
-  return out;
-}
-
-std::string ClipboardText() {
-  std::string out;
-  if (!OpenClipboard(nullptr)) return out;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    GlobalLockGuard lock(data);
-    if (lock.data() != nullptr) out = static_cast<const char*>(lock.data());
-  }
-  CloseClipboard();
-  return out;
 }
 
 void PutRawDib(const uint8_t* bytes, size_t size) {
