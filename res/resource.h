@@ -14,6 +14,7 @@
 #define IDR_CONTEXT_MENU 143
 #define IDD_CURSOR_PASTE 144
 #define IDS_APP_TITLE 57344
+#define IDS_SAVE_FAILED 210
 
 // Commands of the program
 #define ID_CAPTURE 32772

@@ -84,9 +84,12 @@ else
   record "bitmap generator" 0 1
 fi
 
-# 3. Every GDI/USER object the program makes goes into a counted owner.
+# 3. Every GDI/USER object the program makes goes into a counted owner, and the folders of
+#    src/ depend on each other in one direction only.
 if python3 "$ROOT/tools/check_handle_owners.py"; then record "handles go into owners" 1 0
 else record "handles go into owners" 0 1; fi
+if python3 "$ROOT/tools/check_dependencies.py"; then record "folder dependencies" 1 0
+else record "folder dependencies" 0 1; fi
 
 # 4. Fuzz targets, each for a bounded time over a copy of its seeds.
 if [ -x "$ROOT/fuzz/run.sh" ] && [ "$FUZZ_SECONDS" != 0 ]; then

@@ -1,16 +1,15 @@
 #pragma once
-// When each command of the program is enabled and when it shows a check mark, as data. The
-// frame takes a snapshot of the state these rules read whenever a menu opens or the toolbar
-// idles; handlers are bound elsewhere. A command without a rule is always enabled.
-
-#include <span>
+// When commands are enabled and when they show a check mark: the rules, as pure functions of a
+// small snapshot of the program's state. The frame binds each command to its handler and its
+// rules in one table (app/MainFrameCommands_win.cpp) and takes a snapshot whenever a menu
+// opens or the toolbar idles.
 
 // The state the rules read.
 struct CommandState {
   bool hasPicture = false;       // a captured, pasted or loaded picture is held
   bool hasRange = false;         // the selected range is not empty
   bool hasConverted = false;     // a conversion or transform made a picture undo can drop
-  bool clipboardHasDib = false;  // the clipboard can be opened and offers CF_DIB
+  bool clipboardHasDib = false;  // the clipboard can be opened and offers a picture
   bool prevRangeEmpty = true;    // no previous range to call back
   bool toolbarVisible = false;
   bool statusBarVisible = false;
@@ -19,22 +18,25 @@ struct CommandState {
 
 using CommandPredicate = bool (*)(const CommandState&);
 
-struct CommandRule {
-  int id;
-  CommandPredicate enabled;
-  CommandPredicate checked;  // null: never checked
-};
-
 struct CommandStatus {
   bool enabled = true;
   bool checked = false;
   friend bool operator==(const CommandStatus&, const CommandStatus&) = default;
 };
 
-// Every command of the program's menus, toolbar and context menu with its rule.
-std::span<const CommandRule> CommandRules();
+// `checked` may be null: never checked.
+CommandStatus EvaluateRules(CommandPredicate enabled, CommandPredicate checked,
+                            const CommandState& state);
 
-// The rule of one command; null for a command that has none.
-const CommandRule* CommandRuleFor(int id);
-
-CommandStatus EvaluateCommand(int id, const CommandState& state);
+// The rules the commands use.
+namespace command_rules {
+bool Always(const CommandState&);
+bool PictureHeld(const CommandState&);
+bool RangeHeld(const CommandState&);  // a picture and a range in it
+bool ConvertedPictureHeld(const CommandState&);
+bool ClipboardOffersPicture(const CommandState&);
+bool PreviousRangeHeld(const CommandState&);
+bool ToolbarVisible(const CommandState&);
+bool StatusBarVisible(const CommandState&);
+bool RectSelVisible(const CommandState&);
+}  // namespace command_rules

@@ -23,9 +23,9 @@ GdiBitmap WhitePicture(int width, int height) {
 Rect ChangedArea(HBITMAP bitmap) {
   WindowDc screen(nullptr);
   PackedDib block;
-  DibFromBitmap(screen.get(), bitmap, nullptr, block);
+  EXPECT_TRUE(DibFromBitmap(screen.get(), bitmap, nullptr, block));
   DibLayout layout;
-  DibLayoutOf(block, layout);
+  EXPECT_TRUE(DibLayoutOf(block, layout));
   Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (uint32_t y = 0; y < layout.height; ++y) {
     for (uint32_t x = 0; x < uint32_t(layout.width); ++x) {

@@ -1,6 +1,6 @@
 #pragma once
-// Where the main frame and the selection-frame window open, from the saved positions and the
-// screen area, so that a window saved off the screen comes back onto it.
+// Where the main frame opens, from the saved position and the screen area, so that a frame
+// saved off the screen comes back onto it.
 
 #include <cstdint>
 
@@ -12,6 +12,3 @@ inline constexpr Rect kDefaultMainFrame{0, 0, 640, 480};
 // on the screen area.
 Rect MainFramePlacement(const Rect& screenArea, const Rect& saved);
 
-// The saved top-left corner of the selection-frame window pulled onto the primary screen:
-// not left of or above 0, and not beyond its width or height.
-Point SelectionFramePosition(Point saved, int32_t screenWidth, int32_t screenHeight);

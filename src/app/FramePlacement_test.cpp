@@ -22,24 +22,3 @@ TEST(MainFramePlacement, SavedFrameIsCutToTheScreenOrReplaced) {
     EXPECT_EQ(MainFramePlacement(screen, c.saved), c.placed);
   }
 }
-
-TEST(SelectionFramePosition, IsPulledBackOntoThePrimaryScreen) {
-  struct Case {
-    const char* name;
-    Point saved;
-    Point placed;
-  };
-  const Case cases[] = {
-      {"on the screen", {300, 200}, {300, 200}},
-      {"left of the screen", {-50, 40}, {0, 40}},
-      {"above the screen", {40, -1}, {40, 0}},
-      {"beyond the right edge", {5000, 40}, {1920, 40}},
-      {"on the right edge", {1920, 40}, {1920, 40}},
-      {"just inside the bottom edge", {10, 1079}, {10, 1079}},
-      {"beyond both", {3000, 3000}, {1920, 1080}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(SelectionFramePosition(c.saved, 1920, 1080), c.placed);
-  }
-}

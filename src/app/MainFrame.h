@@ -1,9 +1,14 @@
 #pragma once
 // The program's main window: menu, toolbar with the zoom read-out, status bar, and a splitter
-// holding the control tree (left) and the picture view (right). It receives every command,
-// decides from the command table when each is enabled or checked, and runs it or hands it to
-// the part of the program that owns it. It also holds the control rectangle table, the capture
-// session's timer and target, the save folder and the previous range.
+// holding the control tree (left) and the picture view (right). It holds the picture document
+// (document/PictureDocument.h), receives every command, decides from the command table when
+// each is enabled or checked, routes it to the document and shows the result. It also holds
+// the capture session's timer and target and the save folder.
+//
+// The frame's code is split by subject: MainFrame_win.cpp (creation, dispatch, bars, zoom,
+// read-outs), MainFrameCommands_win.cpp (the command table), MainFrameCapture_win.cpp (the
+// capture session), MainFrameImage_win.cpp (conversions, transforms, undo) and
+// MainFrameTransfer_win.cpp (copy, save, size text, paste, open, drop).
 
 #include <windows.h>
 
@@ -20,6 +25,7 @@
 #include "app/CommandTable.h"
 #include "capture/ControlSnapshot.h"
 #include "capture/Tree.h"
+#include "document/PictureDocument.h"
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
@@ -54,10 +60,23 @@ class CMainFrame : public Window {
   // The capture session.
   void OnCapture();
   void CaptureWindow(HWND target);
-  void RecordControls(HWND target);
   void SelectControlAt(int x, int y);
   UINT_PTR CaptureTimer() const { return m_nCaptureTimer; }
   HWND CaptureTarget() const { return m_hCaptureTarget; }
+
+  // The command table: each command of the menus, toolbar, accelerators and context menu with
+  // its handler (null for the context menu's, which the view runs) and rules.
+  using Handler = void (CMainFrame::*)();
+  struct FrameCommand {
+    UINT id;
+    Handler handler;
+    CommandPredicate enabled;
+    CommandPredicate checked;  // null: never checked
+  };
+  static std::span<const FrameCommand> Commands();
+  static const FrameCommand* CommandFor(UINT id);
+  // A command's status in `state`; enabled and unchecked for ids outside the table.
+  static CommandStatus EvaluateCommand(UINT id, const CommandState& state);
 
   // The state the command rules read.
   CommandState CurrentCommandState() const;
@@ -80,7 +99,7 @@ class CMainFrame : public Window {
   // appended when it has no extension). False when nothing could be written.
   bool SavePictureTo(TransferScope scope, const std::wstring& path);
   int CopySizeText(const Rect& rect);
-  const Rect& PrevRange() const { return m_rcPrevRange; }
+  const Rect& PrevRange() const { return m_document.PrevRange(); }
   const std::wstring& SaveDir() const { return m_strSaveDir; }
 
   // Paste, open and drop.
@@ -88,11 +107,12 @@ class CMainFrame : public Window {
   void OpenPictureFile();
   int LoadPictureFile(const std::wstring& path);
   void AdoptPicture(GdiBitmap bitmap, const wchar_t* rootText, int kind);
-  const ControlSnapshot& Snapshot() const { return m_snapshot; }
+  const ControlSnapshot& Snapshot() const { return m_document.Snapshot(); }
+  const PictureDocument& Document() const { return m_document; }
 
   // Colour-depth conversion, transforms and undo.
   int ConvertColorDepth(int bits, std::span<const uint8_t> fixedPalette);
-  void TransformPicture(int kind, int angle);
+  void TransformPicture(PictureTransform transform);
   void OnUndo();
   void EnsureProgressBar();
   HWND ProgressBar() const { return m_wndProgress; }
@@ -101,12 +121,7 @@ class CMainFrame : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  using Handler = void (CMainFrame::*)();
-  struct CommandHandler {
-    UINT id;
-    Handler handler;
-  };
-  static const CommandHandler kHandlers[];
+  static const FrameCommand kCommands[];
 
   void PreCreateWindow(CREATESTRUCTW& cs);
   LRESULT OnCreate();
@@ -148,7 +163,10 @@ class CMainFrame : public Window {
   void OnPaste() { PastePicture(); }
   void OnOpen() { OpenPictureFile(); }
   void OnDropFiles(HDROP drop);
-  GdiBitmap CropScope(TransferScope scope);
+  // Records the range as the previous range when the scope is the range.
+  void NoteScopeUsed(TransferScope scope);
+  // The picture changed as a whole: bits read-out, file size, repaint.
+  void ShowPictureFacts();
   void ResetTreeToSingleRoot(const wchar_t* text, int kind);
   void OnColor1Bit();
   void OnColor4Bits();
@@ -173,18 +191,17 @@ class CMainFrame : public Window {
 
   // Members in the documented order.
   KfxSplitter m_wndSplitter;
-  // The control snapshot: the control rectangle table (controlRects, entry 0 the root, the
-  // others in preorder), the capture offset, and the items the tree shows.
-  ControlSnapshot m_snapshot;
+  // The pictures, the control snapshot (the control rectangle table, the capture offset, the
+  // items the tree shows), the orientation and the previous range.
+  PictureDocument m_document;
   UINT_PTR m_nCaptureTimer = 0;
   HWND m_hCaptureTarget = nullptr;
   std::wstring m_strSaveDir;
   MainToolbar m_wndToolBar;
   StatusBar m_wndStatusBar;
-  Rect m_rcPrevRange;
   HWND m_wndProgress = nullptr;  // progress bar over pane 59147, made on first use
 
-  CPicWnd m_view{settings_.m_ptSelDlg};
+  CPicWnd m_view{m_document, settings_.m_ptSelDlg};
   CTree m_wndTree;
   HACCEL accelerators_ = nullptr;
 };

@@ -4,12 +4,9 @@
 #include "app/Globals.h"
 #include "capture/CapSel.h"
 #include "capture/CaptureOptions.h"
-#include "capture/Grab.h"
 #include "capture/LiveWindowSource.h"
-#include "capture/ScreenArea.h"
-#include "image/DibGdi.h"
 #include "resource.h"
-#include "ui/DeviceContext.h"
+#include "ui/ProgramMessage.h"
 
 namespace {
 
@@ -17,10 +14,7 @@ constexpr UINT_PTR kCaptureTimerId = 1;
 constexpr int kCaptureHotKeyId = 0;
 
 void Warn(const char16_t* text) {
-  wchar_t title[64] = L"ZEPHIC";
-  LoadStringW(GetModuleHandleW(nullptr), IDS_APP_TITLE, title, 64);
-  MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text), title,
-              MB_OK | MB_ICONEXCLAMATION);
+  ShowProgramMessage(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text));
 }
 
 int DrawCursorFlag() { return (g_dwOptions & kOptionNoCursor) != 0 ? 0 : 1; }
@@ -83,32 +77,17 @@ void CMainFrame::OnHotKey() {
 }
 
 void CMainFrame::CaptureWindow(HWND target) {
-  GdiBitmap bitmap;
-  GdiPalette palette;
-  GrabWindow(target, bitmap, palette, DrawCursorFlag());
-  {
-    WindowDc dc(hwnd());
-    std::wstring bits;
-    DibBitsText(dc.get(), bitmap.get(), bits);
-    ShowBitsText(bits);
-  }
-  m_view.SetPicture(std::move(bitmap), std::move(palette));
-  RecordControls(target);
+  LiveWindowSource windows;
+  m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  m_view.OnNewPicture();
+  m_wndTree.FillFromSnapshot(m_document.Snapshot());
   if (m_wndTree.RootItem() != nullptr) {
-    const Rect root = LookupControlRect(m_snapshot, 0);
+    const Rect root = LookupControlRect(m_document.Snapshot(), 0);
     ShowDimensions(root);
     ShowCoordinates(root);
     m_view.ShowControl(&root);
     SetViewZoom(1, 1);
   }
-  InvalidateRect(m_view.hwnd(), nullptr, TRUE);
+  ShowPictureFacts();
   UpdateWindow(m_view.hwnd());
-  UpdateFileSize();
-}
-
-void CMainFrame::RecordControls(HWND target) {
-  const RECT area = GetScreenArea();
-  LiveWindowSource windows;
-  m_snapshot = ::RecordControls(windows, WindowIdOf(target), RectOf(area));
-  m_wndTree.FillFromSnapshot(m_snapshot);
 }

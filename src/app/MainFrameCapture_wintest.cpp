@@ -12,7 +12,6 @@
 #include "image/DibGdi.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "ui/PrivateMessages.h"
 
 namespace {
 
@@ -37,7 +36,7 @@ struct Target {
 PackedDib PictureOf(HBITMAP bitmap) {
   WindowDc screen(nullptr);
   PackedDib block;
-  DibFromBitmap(screen.get(), bitmap, nullptr, block);
+  EXPECT_TRUE(DibFromBitmap(screen.get(), bitmap, nullptr, block));
   return block;
 }
 

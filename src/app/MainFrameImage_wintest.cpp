@@ -15,7 +15,7 @@ COLORREF Pattern(int x, int y) { return RGB(x & 0xFF, y & 0xFF, (x * 3 + y) & 0x
 GdiBitmap PatternPicture(int width, int height) {
   PackedDib dib = MakeTestDib(width, height, 24, kBiRgb, {});
   DibLayout layout;
-  DibLayoutOf(dib, layout);
+  EXPECT_TRUE(DibLayoutOf(dib, layout));
   for (int y = 0; y < height; ++y) {
     uint8_t* row = dib.data() + layout.pixelOffset + layout.MemoryRowOf(uint32_t(y)) * layout.rowBytes;
     for (int x = 0; x < width; ++x) {
@@ -31,7 +31,7 @@ GdiBitmap PatternPicture(int width, int height) {
 PackedDib CurrentPicture(TestFrame& t) {
   WindowDc screen(nullptr);
   PackedDib block;
-  DibFromBitmap(screen.get(), t.frame->View().GetCurrentBitmap(), nullptr, block);
+  EXPECT_TRUE(DibFromBitmap(screen.get(), t.frame->View().GetCurrentBitmap(), nullptr, block));
   return block;
 }
 

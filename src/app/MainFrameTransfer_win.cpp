@@ -4,48 +4,37 @@
 #include <commctrl.h>
 
 #include "capture/ControlKind.h"
-#include "image/DibGdi.h"
 #include "transfer/Clipboard.h"
 #include "transfer/FileDialogs.h"
-#include "transfer/PathText.h"
+#include "text/PathText.h"
 #include "transfer/PictureFile.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
-
-namespace {
-
-std::u16string ToU16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-std::wstring ToWide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
-
-}  // namespace
+#include "ui/ProgramMessage.h"
+#include "ui/WideText.h"
 
 Rect CMainFrame::ScopeRect(TransferScope scope) const {
   switch (scope) {
-    case TransferScope::Whole: return m_view.MapRectFromCapture(m_view.GetPictureRect());
+    case TransferScope::Whole: return m_document.MapRectFromCapture(m_document.CapturedRect());
     case TransferScope::Control: return m_view.GetControlRect();
     case TransferScope::Range: return m_view.GetRange();
   }
   return Rect{};
 }
 
-// Crops the scope out of the current picture and, for the range, records it as the previous
-// range in capture coordinates (whatever the crop gives).
-GdiBitmap CMainFrame::CropScope(TransferScope scope) {
-  GdiBitmap cropped = m_view.CropPicture(ScopeRect(scope));
-  if (scope == TransferScope::Range) {
-    m_rcPrevRange = m_view.GetRange();
-    m_view.MapRectToCapture(m_rcPrevRange);
-  }
-  return cropped;
+// A copy or save of the range records it as the previous range, in capture coordinates
+// (whatever the copy or save then gives).
+void CMainFrame::NoteScopeUsed(TransferScope scope) {
+  if (scope != TransferScope::Range) return;
+  Rect range = m_view.GetRange();
+  m_document.MapRectToCapture(range);
+  m_document.SetPrevRange(range);
 }
 
 void CMainFrame::CopyPictureToClipboard(TransferScope scope) {
-  GdiBitmap cropped = CropScope(scope);
-  HPALETTE palette = m_view.GetCurrentPalette();
-  WindowDc dc(hwnd());
-  GlobalMemory block = DibFromBitmapGlobal(dc.get(), cropped.get(), palette);
-  cropped.reset();
-  PutDibOnClipboard(std::move(block));
+  GlobalMemory block = m_document.CropToGlobal(ScopeRect(scope));
+  NoteScopeUsed(scope);
+  if (block) PutDibOnClipboard(std::move(block));
 }
 
 void CMainFrame::SavePictureAs(TransferScope scope) {
@@ -53,23 +42,17 @@ void CMainFrame::SavePictureAs(TransferScope scope) {
   if (!path) return;
   if (!SavePictureTo(scope, *path)) {
     // The writer reports no reason of its own; the system's last error says what went wrong.
-    wchar_t title[64] = L"ZEPHIC";
-    LoadStringW(Instance(), IDS_APP_TITLE, title, 64);
-    std::wstring message = L"ファイルを保存できませんでした。\n" + *path;
-    MessageBoxW(hwnd(), message.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    ShowProgramMessage(hwnd(), IDS_SAVE_FAILED, *path);
   }
 }
 
 bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen) {
   const std::wstring path = ToWide(AppendBmpExtensionIfMissing(ToU16(chosen)));
   HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  GdiBitmap cropped = CropScope(scope);
-  bool written = false;
-  if (cropped) {
-    WindowDc dc(hwnd());
-    written = DibWriteBmpFile(dc.get(), cropped.get(), m_view.GetCurrentPalette(), path);
-  }
-  cropped.reset();
+  PackedDib cropped;
+  const bool written =
+      m_document.CropToDib(ScopeRect(scope), cropped) && WriteBmpFile(cropped, path);
+  NoteScopeUsed(scope);
   m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));
   SetCursor(previous);
   return written;
@@ -106,23 +89,15 @@ void CMainFrame::OnDropFiles(HDROP drop) {
 }
 
 void CMainFrame::AdoptPicture(GdiBitmap bitmap, const wchar_t* rootText, int kind) {
-  BITMAP bm{};
-  GetObjectW(bitmap.get(), sizeof(bm), &bm);
-  WindowDc dc(hwnd());
-  GdiPalette palette = DibPaletteFromSection(dc.get(), bitmap.get());
-  std::wstring bits;
-  DibBitsText(dc.get(), bitmap.get(), bits);
-  ShowBitsText(bits);
-  m_view.SetPicture(std::move(bitmap), std::move(palette));
+  const PictureOrigin origin =
+      kind == CTLKIND_CLIPBOARD ? PictureOrigin::kClipboard : PictureOrigin::kFile;
+  if (!m_document.Adopt(std::move(bitmap), origin)) return;
+  m_view.OnNewPicture();
   SetViewZoom(1, 1);
-  AdoptPictureSnapshot(m_snapshot, bm.bmWidth, bm.bmHeight,
-                       kind == CTLKIND_CLIPBOARD ? PictureOrigin::kClipboard : PictureOrigin::kFile);
   ResetTreeToSingleRoot(rootText, kind);
-  InvalidateRect(m_view.hwnd(), nullptr, TRUE);
-  UpdateFileSize();
+  ShowPictureFacts();
 }
 
 void CMainFrame::ResetTreeToSingleRoot(const wchar_t* text, int kind) {
-  const std::wstring wide(text);
-  m_wndTree.SetSingleRoot(std::u16string(wide.begin(), wide.end()), static_cast<ControlKind>(kind));
+  m_wndTree.SetSingleRoot(ToU16(text), static_cast<ControlKind>(kind));
 }

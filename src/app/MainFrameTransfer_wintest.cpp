@@ -25,7 +25,7 @@ COLORREF Pattern(int x, int y) { return RGB(x * 5, y * 7, (x + y) * 3); }
 PackedDib PatternBlock(int width, int height) {
   PackedDib dib = MakeTestDib(width, height, 24, kBiRgb, {});
   DibLayout layout;
-  DibLayoutOf(dib, layout);
+  EXPECT_TRUE(DibLayoutOf(dib, layout));
   for (int y = 0; y < height; ++y) {
     uint8_t* row = dib.data() + layout.pixelOffset + layout.MemoryRowOf(uint32_t(y)) * layout.rowBytes;
     for (int x = 0; x < width; ++x) {
@@ -227,7 +227,7 @@ TEST(PasteOpenDrop, HeadersOtherProgramsWriteAreReadCorrectly) {
   StoreU16(&v5[12], 1);
   StoreU16(&v5[14], 24);
   DibLayout layout;
-  DibLayoutOf(plain, layout);
+  EXPECT_TRUE(DibLayoutOf(plain, layout));
   for (uint32_t y = 0; y < 4; ++y) {  // top row first
     const uint8_t* row = plain.data() + layout.pixelOffset + layout.MemoryRowOf(y) * layout.rowBytes;
     v5.insert(v5.end(), row, row + layout.rowBytes);
@@ -284,7 +284,7 @@ namespace {
 
 std::wstring WriteBmp(const wchar_t* name, const PackedDib& dib) {
   std::vector<uint8_t> bytes;
-  DibEncodeBmpFile(dib, bytes);
+  EXPECT_TRUE(DibEncodeBmpFile(dib, bytes));
   const std::wstring path = TempFilePath(name);
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
@@ -326,8 +326,8 @@ TEST(PasteOpenDrop, OpenTakesTheFileChosenInTheSystemDialog) {
     DibHeader h = ReadDibHeader(topDown.data());
     PackedDib flipped = MakeTestDib(9, -6, 24, kBiRgb, {});
     DibLayout from, to;
-    DibLayoutOf(topDown, from);
-    DibLayoutOf(flipped, to);
+    EXPECT_TRUE(DibLayoutOf(topDown, from));
+    EXPECT_TRUE(DibLayoutOf(flipped, to));
     for (uint32_t y = 0; y < 6; ++y)
       std::memcpy(flipped.data() + to.pixelOffset + to.MemoryRowOf(y) * to.rowBytes,
                   topDown.data() + from.pixelOffset + from.MemoryRowOf(y) * from.rowBytes, from.rowBytes);

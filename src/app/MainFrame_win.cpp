@@ -13,69 +13,16 @@
 #include "capture/ControlPicking.h"
 #include "capture/ScreenArea.h"
 #include "image/DibGdi.h"
-#include "transfer/Clipboard.h"
 #include "resource.h"
+#include "geometry/Rect_win.h"
 #include "ui/DeviceContext.h"
+#include "ui/WideText.h"
 #include "ui/Dialog.h"
-#include "ui/PrivateMessages.h"
 
 namespace {
 
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-Rect FromRECT(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
-
-const CMainFrame::CommandHandler CMainFrame::kHandlers[] = {
-    {ID_ZOOM_IN, &CMainFrame::OnZoomIn},
-    {ID_ZOOM_OUT, &CMainFrame::OnZoomOut},
-    {ID_ZOOM_X1, &CMainFrame::OnZoomFixed},
-    {ID_ZOOM_X2, &CMainFrame::OnZoomFixed},
-    {ID_ZOOM_X4, &CMainFrame::OnZoomFixed},
-    {ID_ZOOM_X8, &CMainFrame::OnZoomFixed},
-    {ID_ZOOM_X16, &CMainFrame::OnZoomFixed},
-    {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar},
-    {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar},
-    {ID_APP_EXIT, &CMainFrame::OnAppExit},
-    {ID_HELP_CONTENTS, &CMainFrame::OnHelpContents},
-    {ID_NEXT_PANE, &CMainFrame::OnNextPane},
-    {ID_PREV_PANE, &CMainFrame::OnNextPane},
-    {ID_RECTSEL_WINDOW, &CMainFrame::OnRectSelWindow},
-    {ID_SELECT_PREV_RANGE, &CMainFrame::OnSelectPrevRange},
-    {ID_CURSOR_PASTE, &CMainFrame::OnCursorPaste},
-    // The framework's new and open commands: the program registers no document types.
-    {ID_COPY_WHOLE, &CMainFrame::OnCopyWhole},
-    {ID_COPY_CONTROL, &CMainFrame::OnCopyControl},
-    {ID_COPY_RANGE, &CMainFrame::OnCopyRange},
-    {ID_SAVE_WHOLE, &CMainFrame::OnSaveWhole},
-    {ID_SAVE_CONTROL, &CMainFrame::OnSaveControl},
-    {ID_SAVE_RANGE, &CMainFrame::OnSaveRange},
-    {ID_SIZE_WHOLE, &CMainFrame::OnSizeWhole},
-    {ID_SIZE_CONTROL, &CMainFrame::OnSizeControl},
-    {ID_SIZE_RANGE, &CMainFrame::OnSizeRange},
-    {ID_PASTE, &CMainFrame::OnPaste},
-    {ID_OPEN, &CMainFrame::OnOpen},
-    {ID_COLOR_1BIT, &CMainFrame::OnColor1Bit},
-    {ID_COLOR_4BITS, &CMainFrame::OnColor4Bits},
-    {ID_COLOR_4BITS_FIXED, &CMainFrame::OnColor4BitsFixed},
-    {ID_COLOR_8BITS, &CMainFrame::OnColor8Bits},
-    {ID_COLOR_16BITS, &CMainFrame::OnColor16Bits},
-    {ID_COLOR_24BITS, &CMainFrame::OnColor24Bits},
-    {ID_GREYSCALE, &CMainFrame::OnGreyscale},
-    {ID_NEGATIVE, &CMainFrame::OnNegative},
-    {ID_FLIP, &CMainFrame::OnFlip},
-    {ID_MIRROR, &CMainFrame::OnMirror},
-    {ID_ROTATE_CW, &CMainFrame::OnRotateClockwise},
-    {ID_ROTATE_CCW, &CMainFrame::OnRotateCounterClockwise},
-    {ID_ROTATE_180, &CMainFrame::OnRotate180},
-    {ID_UNDO, &CMainFrame::OnUndo},
-    {ID_CAPTURE, &CMainFrame::OnCapture},
-    {ID_APP_ABOUT, &CMainFrame::OnAppAbout},
-    {ID_OPTIONS, &CMainFrame::OnOptions},
-    {ID_FILE_NEW, &CMainFrame::OnNothing},
-    {ID_FILE_OPEN, &CMainFrame::OnNothing},
-};
 
 CMainFrame::CMainFrame(Settings& settings) : settings_(settings) {}
 
@@ -84,7 +31,7 @@ CMainFrame::~CMainFrame() = default;
 // ---- creation ----------------------------------------------------------------------------
 
 void CMainFrame::PreCreateWindow(CREATESTRUCTW& cs) {
-  const Rect placement = MainFramePlacement(FromRECT(GetScreenArea()), settings_.m_rcMainWnd);
+  const Rect placement = MainFramePlacement(RectOf(GetScreenArea()), settings_.m_rcMainWnd);
   cs.x = placement.left;
   cs.y = placement.top;
   cs.cx = static_cast<int>(placement.Width());
@@ -178,7 +125,7 @@ void CMainFrame::OnDestroy() {
   if (!IsIconic(hwnd())) {
     RECT window;
     GetWindowRect(hwnd(), &window);
-    settings_.m_rcMainWnd = FromRECT(window);
+    settings_.m_rcMainWnd = RectOf(window);
     settings_.m_nSplitterPos = m_wndSplitter.GetColumnWidth();
   }
   PostQuitMessage(0);
@@ -212,62 +159,6 @@ bool CMainFrame::PreTranslateMessage(MSG& msg) {
   return accelerators_ != nullptr && TranslateAcceleratorW(hwnd(), accelerators_, &msg) != 0;
 }
 
-// ---- commands --------------------------------------------------------------------------------
-
-CommandState CMainFrame::CurrentCommandState() const {
-  CommandState state;
-  state.hasPicture = m_view.HasPicture();
-  state.hasRange = m_view.HasRange();
-  state.hasConverted = m_view.GetConvertedBitmap() != nullptr;
-  state.prevRangeEmpty = m_rcPrevRange.IsEmpty();
-  state.toolbarVisible = IsWindowVisible(m_wndToolBar.hwnd()) != FALSE;
-  state.statusBarVisible = IsWindowVisible(m_wndStatusBar.hwnd()) != FALSE;
-  state.rectSelVisible = m_view.IsRectSelVisible();
-  // The clipboard is opened briefly for each update.
-  state.clipboardHasDib = ClipboardOffersDib();
-  return state;
-}
-
-bool CMainFrame::ExecuteCommand(UINT id) {
-  // A disabled command never runs, also not from an accelerator.
-  if (!EvaluateCommand(static_cast<int>(id), CurrentCommandState()).enabled) return false;
-  for (const CommandHandler& entry : kHandlers) {
-    if (entry.id == id) {
-      currentCommand_ = id;
-      (this->*entry.handler)();
-      currentCommand_ = 0;
-      return true;
-    }
-  }
-  return false;
-}
-
-void CMainFrame::OnCommand(UINT id) { ExecuteCommand(id); }
-
-void CMainFrame::OnInitMenuPopup(HMENU menu) {
-  const CommandState state = CurrentCommandState();
-  const int count = GetMenuItemCount(menu);
-  for (int i = 0; i < count; ++i) {
-    const UINT id = GetMenuItemID(menu, i);
-    if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or sub-menu
-    const CommandStatus status = EvaluateCommand(static_cast<int>(id), state);
-    EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (status.enabled ? MF_ENABLED : MF_GRAYED));
-    CheckMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (status.checked ? MF_CHECKED : MF_UNCHECKED));
-  }
-}
-
-void CMainFrame::OnIdle() {
-  if (!HasWindow()) return;
-  const CommandState state = CurrentCommandState();
-  size_t count = 0;
-  const UINT* buttons = MainToolbar::Buttons(count);
-  for (size_t i = 0; i < count; ++i) {
-    const CommandStatus status = EvaluateCommand(static_cast<int>(buttons[i]), state);
-    m_wndToolBar.EnableButton(buttons[i], status.enabled);
-    m_wndToolBar.CheckButton(buttons[i], status.checked);
-  }
-}
-
 LRESULT CMainFrame::OnNotify(const NMHDR& header, LPARAM lParam) {
   if (header.code == TTN_GETDISPINFOW) {
     // Tooltips: the part of the command's string after the line break.
@@ -287,7 +178,7 @@ LRESULT CMainFrame::OnNotify(const NMHDR& header, LPARAM lParam) {
 void CMainFrame::SetViewZoom(double zx, double zy) {
   m_view.SetZoom(zx, zy);
   if (m_view.HasWindow()) InvalidateRect(m_view.hwnd(), nullptr, TRUE);
-  m_wndToolBar.SetZoomText(Widen(ZoomText(zx)));
+  m_wndToolBar.SetZoomText(WidenAscii(ZoomText(zx)));
 }
 
 void CMainFrame::OnZoomIn() {
@@ -361,30 +252,39 @@ LRESULT CMainFrame::OnQueryNewPalette() {
 // ---- read-outs -------------------------------------------------------------------------------
 
 void CMainFrame::ShowDimensions(const Rect& r) {
-  m_wndStatusBar.SetPaneText(ID_INDICATOR_DIMENSIONS, Widen(DimensionsText(r)));
+  m_wndStatusBar.SetPaneText(ID_INDICATOR_DIMENSIONS, WidenAscii(DimensionsText(r)));
 }
 
 void CMainFrame::ShowCoordinates(const Rect& r) {
-  m_wndStatusBar.SetPaneText(ID_INDICATOR_COORDS, Widen(CoordinatesText(r)));
+  m_wndStatusBar.SetPaneText(ID_INDICATOR_COORDS, WidenAscii(CoordinatesText(r)));
 }
 
 void CMainFrame::ShowPixelColor(int32_t color) {
-  m_wndStatusBar.SetPaneText(ID_INDICATOR_COLOR, Widen(PixelColorText(color)));
+  m_wndStatusBar.SetPaneText(ID_INDICATOR_COLOR, WidenAscii(PixelColorText(color)));
 }
 
 void CMainFrame::ShowBitsText(const std::wstring& text) {
   m_wndStatusBar.SetPaneText(ID_INDICATOR_BITS, text);
 }
 
+void CMainFrame::ShowPictureFacts() {
+  std::wstring bits;
+  WindowDc dc(hwnd());
+  DibBitsText(dc.get(), m_document.CurrentBitmap(), bits);
+  ShowBitsText(bits);
+  UpdateFileSize();
+  InvalidateRect(m_view.hwnd(), nullptr, TRUE);
+}
+
 void CMainFrame::UpdateFileSize() {
   std::optional<BitmapDescription> description;
-  if (HBITMAP current = m_view.GetCurrentBitmap()) {
+  if (HBITMAP current = m_document.CurrentBitmap()) {
     BITMAP bm{};
     if (GetObjectW(current, sizeof(bm), &bm) != 0) {
       description = BitmapDescription{bm.bmWidth, bm.bmWidthBytes, bm.bmBitsPixel};
     }
   }
-  m_wndStatusBar.SetPaneText(ID_INDICATOR_FILESIZE, Widen(FileSizeText(description, m_view.GetSizeRect())));
+  m_wndStatusBar.SetPaneText(ID_INDICATOR_FILESIZE, WidenAscii(FileSizeText(description, m_view.GetSizeRect())));
 }
 
 // ---- notifications from the view and the tree ----------------------------------------------
@@ -392,10 +292,10 @@ void CMainFrame::UpdateFileSize() {
 LRESULT CMainFrame::OnViewNotify(WPARAM code, LPARAM lParam) {
   switch (code) {
     case VN_RANGESIZE:
-      ShowDimensions(FromRECT(*reinterpret_cast<const RECT*>(lParam)));
+      ShowDimensions(RectOf(*reinterpret_cast<const RECT*>(lParam)));
       break;
     case VN_RANGECOORDS:
-      ShowCoordinates(FromRECT(*reinterpret_cast<const RECT*>(lParam)));
+      ShowCoordinates(RectOf(*reinterpret_cast<const RECT*>(lParam)));
       UpdateFileSize();
       break;
     case VN_PIXELCOLOR: ShowPixelColor(static_cast<int32_t>(lParam)); break;
@@ -411,7 +311,7 @@ LRESULT CMainFrame::OnTreeSelChanged() {
   if (!entry) {
     m_view.ShowControl(nullptr);
   } else {
-    const Rect rc = m_view.MapRectFromCapture(LookupControlRect(m_snapshot, *entry));
+    const Rect rc = m_document.ControlRect(*entry);
     ShowDimensions(rc);
     ShowCoordinates(rc);
     m_view.ShowControl(&rc);
@@ -421,8 +321,9 @@ LRESULT CMainFrame::OnTreeSelChanged() {
 }
 
 void CMainFrame::SelectControlAt(int x, int y) {
-  if (const std::optional<size_t> item = SmallestControlAt(m_snapshot, x, y)) {
-    m_wndTree.SelectItemWithData(m_snapshot.items[*item].entry);
+  const ControlSnapshot& snapshot = m_document.Snapshot();
+  if (const std::optional<size_t> item = SmallestControlAt(snapshot, x, y)) {
+    m_wndTree.SelectItemWithData(snapshot.items[*item].entry);
   }
 }
 
@@ -446,7 +347,7 @@ void CMainFrame::OnRectSelWindow() {
 }
 
 void CMainFrame::OnSelectPrevRange() {
-  m_view.SetRange(m_view.MapRectFromCapture(m_rcPrevRange));
+  m_view.SetRange(m_document.MapRectFromCapture(m_document.PrevRange()));
   InvalidateRect(m_view.hwnd(), nullptr, TRUE);
 }
 

@@ -11,7 +11,6 @@
 #include "image/DibTestPictures.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "ui/PrivateMessages.h"
 
 namespace {
 

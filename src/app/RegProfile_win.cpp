@@ -2,16 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "ui/WideText.h"
 
-// Section and value names are ASCII literals of the program.
-std::wstring Widen(const char* text) {
-  std::wstring wide;
-  for (const char* p = text; *p != '\0'; ++p) {
-    wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-  }
-  return wide;
-}
+namespace {
 
 RegistryKey CreateKey(HKEY parent, const wchar_t* path) {
   HKEY key = nullptr;
@@ -37,7 +30,7 @@ bool CRegProfile::SelectSection(const char* section) {
   if (section_ && sectionName_ == section) return true;
   section_.reset();
   sectionName_.clear();
-  RegistryKey key = CreateKey(root_.get(), Widen(section).c_str());
+  RegistryKey key = CreateKey(root_.get(), WidenAscii(section).c_str());
   if (!key) return false;
   section_ = std::move(key);
   sectionName_ = section;
@@ -48,7 +41,7 @@ int32_t CRegProfile::GetInt(const char* section, const char* name, int32_t defau
   if (name == nullptr || !SelectSection(section)) return defaultValue;
   BYTE buffer[4] = {};
   DWORD size = sizeof(buffer);
-  if (RegQueryValueExW(section_.get(), Widen(name).c_str(), nullptr, nullptr, buffer, &size) !=
+  if (RegQueryValueExW(section_.get(), WidenAscii(name).c_str(), nullptr, nullptr, buffer, &size) !=
       ERROR_SUCCESS) {
     return defaultValue;
   }
@@ -62,7 +55,7 @@ int32_t CRegProfile::GetInt(const char* section, const char* name, int32_t defau
 bool CRegProfile::SetInt(const char* section, const char* name, int32_t value) {
   if (name == nullptr || !SelectSection(section)) return false;
   const DWORD word = static_cast<DWORD>(value);
-  return RegSetValueExW(section_.get(), Widen(name).c_str(), 0, REG_DWORD,
+  return RegSetValueExW(section_.get(), WidenAscii(name).c_str(), 0, REG_DWORD,
                         reinterpret_cast<const BYTE*>(&word), sizeof(word)) == ERROR_SUCCESS;
 }
 

@@ -9,6 +9,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "res/resource.h"
+#include "ui/ProgramMessage.h"
 
 namespace {
 
@@ -161,8 +162,4 @@ void CCapSel::OnOK() {
   Dialog::OnOK();
 }
 
-void CCapSel::ShowMessage(const wchar_t* text) {
-  wchar_t title[64] = L"ZEPHIC";
-  LoadStringW(GetModuleHandleW(nullptr), IDS_APP_TITLE, title, 64);
-  MessageBoxW(hwnd(), text, title, MB_OK | MB_ICONEXCLAMATION);
-}
+void CCapSel::ShowMessage(const wchar_t* text) { ShowProgramMessage(hwnd(), text); }

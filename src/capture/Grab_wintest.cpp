@@ -39,7 +39,7 @@ Grabbed Grab(HWND target, int drawCursor) {
   g.copied = GrabWindow(target, bitmap, palette, drawCursor);
   g.hasPalette = bool(palette);
   WindowDc screen(nullptr);
-  DibFromBitmap(screen.get(), bitmap.get(), palette.get(), g.block);
+  EXPECT_TRUE(DibFromBitmap(screen.get(), bitmap.get(), palette.get(), g.block));
   BITMAP bm{};
   if (bitmap) GetObjectW(bitmap.get(), sizeof(bm), &bm);
   g.width = bm.bmWidth;

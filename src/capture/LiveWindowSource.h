@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "capture/WindowSource.h"
+#include "geometry/Rect_win.h"
 
 inline WindowId WindowIdOf(HWND window) {
   return static_cast<WindowId>(reinterpret_cast<uintptr_t>(window));
@@ -12,8 +13,6 @@ inline HWND HwndOf(WindowId window) {
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
 }
 
-inline Rect RectOf(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
-inline RECT RectOf(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 class LiveWindowSource final : public WindowSource {
  public:

@@ -22,6 +22,11 @@
 #include "ui/Handles.h"
 #include "ui/SubclassedControl.h"
 
+// Posted to the tree's top-level window, wParam 0, lParam 0, on every selection change; the
+// frame derives the picture view's shown area again (it also sends it to itself when the
+// picture's orientation changes).
+constexpr UINT UWM_SELCHANGE = WM_USER + 1000;
+
 class CTree : public SubclassedControl {
  public:
   CTree() = default;

@@ -4,7 +4,6 @@
 
 #include "capture/TreePreorder.h"
 #include "res/resource.h"
-#include "ui/PrivateMessages.h"
 #include "ui/Window.h"
 
 namespace {

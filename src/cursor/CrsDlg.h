@@ -9,7 +9,7 @@
 //             ShowWindow(dlg.hwnd(), SW_SHOWNORMAL);
 //   moving:   SetCursor(dlg.GetSelectedIcon());
 //   pressing: StampIcon(..., dlg.GetSelectedIcon(), ...); dlg.AdvanceAfterStamp();
-// When the window is destroyed ("終了", Esc or the close box), the view is sent UWM_SELCHANGE
+// When the window is destroyed ("終了", Esc or the close box), the view is sent UWM_CURSOR_DIALOG_CLOSING
 // with wParam 1 and lParam the dialog's window handle, before the window is gone.
 
 #include <windows.h>
@@ -18,6 +18,11 @@
 
 #include "cursor/IconSelector.h"
 #include "ui/Dialog.h"
+
+// Sent to the window the dialog notifies (its owner view), wParam 1, lParam = the dialog,
+// while the dialog's window is being destroyed: stamping ends. Same number as the
+// selection-frame window's nudge (view/RectSelDlg.h): the view tells them apart by wParam.
+constexpr UINT UWM_CURSOR_DIALOG_CLOSING = WM_USER + 1000;
 
 class CCrsDlg : public Dialog {
  public:

@@ -2,12 +2,12 @@
 
 #include <commdlg.h>
 
+#include "ui/WideText.h"
 #include "cursor/FileDialogFilter.h"
 #include "cursor/IconSources.h"
 #include "cursor/StripLayout.h"
 #include "res/resource.h"
 #include "ui/DeviceContext.h"
-#include "ui/PrivateMessages.h"
 
 namespace {
 
@@ -16,8 +16,6 @@ constexpr char16_t kFileFilter[] =
 constexpr wchar_t kFileDialogTitle[] = L"ｶｰｿﾙﾌｧｲﾙの指定";
 // Long enough for the longest path the wide file functions take.
 constexpr DWORD kPathCharacters = 32768;
-
-std::wstring ToWide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -113,7 +111,7 @@ void CCrsDlg::OnDestroy() {
   HWND notify = m_pNotifyWnd != nullptr ? m_pNotifyWnd : GetParent(hwnd());
   // Sent, not posted: the view leaves stamping mode before the window is gone.
   if (notify != nullptr) {
-    SendMessageW(notify, UWM_SELCHANGE, 1, reinterpret_cast<LPARAM>(hwnd()));
+    SendMessageW(notify, UWM_CURSOR_DIALOG_CLOSING, 1, reinterpret_cast<LPARAM>(hwnd()));
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include "cursor/IconTestIcons.h"
 #include "res/resource.h"
-#include "ui/PrivateMessages.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
@@ -22,7 +21,7 @@ constexpr uint32_t kBlue = RGB(0, 0, 255);
 constexpr uint32_t kBlack = RGB(0, 0, 0);
 constexpr uint32_t kWhite = RGB(255, 255, 255);
 
-// Stands in for the picture view: keeps the UWM_SELCHANGE messages it is sent, and whether
+// Stands in for the picture view: keeps the UWM_CURSOR_DIALOG_CLOSING messages it is sent, and whether
 // the dialog's window still existed when each arrived.
 class ViewStandIn : public Window {
  public:
@@ -43,7 +42,7 @@ class ViewStandIn : public Window {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == UWM_SELCHANGE) {
+    if (message == UWM_CURSOR_DIALOG_CLOSING) {
       notices.push_back({wParam, lParam, IsWindow(reinterpret_cast<HWND>(lParam)) != FALSE});
       return 0;
     }

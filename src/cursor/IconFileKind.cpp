@@ -1,6 +1,6 @@
 #include "cursor/IconFileKind.h"
 
-#include "transfer/PathText.h"
+#include "text/PathText.h"
 
 namespace {
 

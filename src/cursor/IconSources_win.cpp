@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "ui/WideText.h"
 #include "cursor/IconFileCheck.h"
 #include "cursor/IconFileKind.h"
 #include "ui/DeviceContext.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kSide = kIconFrameSide;
-
-std::u16string ToU16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
 
 // Reads a 32 x 32 bitmap of 24 or more bits per pixel in one call. Such bitmaps hold 8 bits a
 // channel, so the values are exactly those GetPixel would give.

@@ -13,7 +13,7 @@
 #include "image/Progress.h"
 
 // Any block of the model (1, 4, 8, 16, 24, 32 bits; BI_RGB or BI_BITFIELDS) to 24 bits.
-bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress);
 
 // 24 bits to 16 (5-5-5, BI_RGB: the top five bits of each channel), 24 (a copy) or 32 bits.
-bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress);
+[[nodiscard]] bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress);

@@ -117,26 +117,6 @@ bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t to
   return true;
 }
 
-GlobalMemory DibFromBitmapGlobal(HDC refDC, HBITMAP bitmap, HPALETTE palette, size_t* totalSize,
-                                 size_t* headerSize) {
-  if (totalSize != nullptr) *totalSize = 0;
-  if (headerSize != nullptr) *headerSize = 0;
-  BitmapReader reader(refDC, bitmap, palette);
-  if (!reader.QueryFormat()) return GlobalMemory{};
-  const DibLayout& layout = reader.layout();
-  GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, layout.totalBytes));
-  if (!block) return GlobalMemory{};
-  {
-    GlobalLockGuard lock(block.get());
-    if (lock.data() == nullptr || !reader.ReadInto(static_cast<uint8_t*>(lock.data()))) {
-      return GlobalMemory{};
-    }
-  }
-  if (totalSize != nullptr) *totalSize = layout.totalBytes;
-  if (headerSize != nullptr) *headerSize = layout.pixelOffset;
-  return block;
-}
-
 GdiBitmap DibCreateSection(HDC refDC, const PackedDib& block) {
   DibLayout layout;
   if (!DibLayoutOf(block, layout) || layout.width == 0 || layout.height == 0) return GdiBitmap{};
@@ -166,28 +146,6 @@ GdiPalette DibPaletteFromSection(HDC refDC, HBITMAP bitmap) {
     logical.entry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
   }
   return GdiPalette(CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
-}
-
-bool DibWriteBmpFile(HDC refDC, HBITMAP bitmap, HPALETTE palette, const std::wstring& path) {
-  size_t total = 0;
-  size_t headerSize = 0;
-  GlobalMemory block = DibFromBitmapGlobal(refDC, bitmap, palette, &total, &headerSize);
-  if (!block) return false;
-  GlobalLockGuard lock(block.get());
-  if (lock.data() == nullptr) return false;
-  uint8_t fileHeader[kBmpFileHeaderSize];
-  MakeBmpFileHeader(fileHeader, total, headerSize);
-
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  const auto writeAll = [&file](const void* data, size_t size) {
-    DWORD written = 0;
-    return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
-           written == size;
-  };
-  const bool written = writeAll(fileHeader, sizeof(fileHeader)) && writeAll(lock.data(), total);
-  return file.Close() && written;
 }
 
 int BitmapBitCount(HDC refDC, HBITMAP bitmap) {

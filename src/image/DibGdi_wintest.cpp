@@ -134,16 +134,6 @@ TEST(DibGdiBridge, ReadsADrawnBitmapPixelForPixel) {
   ASSERT_TRUE(DibFromBitmap(screen.get(), section.get(), nullptr, block));
   for (uint32_t y = 0; y < 4; ++y)
     for (uint32_t x = 0; x < 6; ++x) EXPECT_EQ(BlockPixel(block, x, y), RGB(x * 40, y * 60, 200));
-
-  size_t total = 0, headerSize = 0;
-  GlobalMemory global = DibFromBitmapGlobal(screen.get(), section.get(), nullptr, &total, &headerSize);
-  ASSERT_TRUE(global);
-  EXPECT_EQ(total, block.size());
-  EXPECT_EQ(headerSize, 40u);
-  EXPECT_EQ(GlobalSize(global.get()), total);
-  GlobalLockGuard lock(global.get());
-  EXPECT_TRUE(std::equal(block.data(), block.data() + block.size(),
-                         static_cast<const uint8_t*>(lock.data())));
 }
 
 TEST(DibGdiBridge, NothingIsHandedOutForNoBitmap) {
@@ -152,11 +142,7 @@ TEST(DibGdiBridge, NothingIsHandedOutForNoBitmap) {
   PackedDib block;
   EXPECT_FALSE(DibFromBitmap(screen.get(), nullptr, nullptr, block));
   EXPECT_TRUE(block.empty());
-  size_t total = 7;
-  EXPECT_FALSE(DibFromBitmapGlobal(screen.get(), nullptr, nullptr, &total));
-  EXPECT_EQ(total, 0u);
   EXPECT_FALSE(DibCreateSection(screen.get(), MakeTestDib(0, 3, 24, kBiRgb, {})));
-  EXPECT_FALSE(DibWriteBmpFile(screen.get(), nullptr, nullptr, TempFilePath(L"zephic-none.bmp")));
   std::wstring text = L"before";
   DibBitsText(screen.get(), nullptr, text);
   EXPECT_EQ(text, L"");
@@ -173,7 +159,7 @@ TEST(DibGdiBridge, BitsTextNamesTheDepth) {
   }
 }
 
-TEST(DibGdiBridge, WrittenBmpFileLoadsBackWithTheSystemLoader) {
+TEST(DibGdiBridge, EncodedBmpFileLoadsBackWithTheSystemLoader) {
   WindowDc screen(nullptr);
   for (const Format& f : kFormats) {
     SCOPED_TRACE(testing::Message() << f.bits << " bits, compression " << f.compression);
@@ -181,11 +167,12 @@ TEST(DibGdiBridge, WrittenBmpFileLoadsBackWithTheSystemLoader) {
     GdiBitmap section = DibCreateSection(screen.get(), block);
     ASSERT_TRUE(section);
     const std::wstring path = TempFilePath(L"zephic-written.bmp");
-    ASSERT_TRUE(DibWriteBmpFile(screen.get(), section.get(), nullptr, path));
-
-    const std::vector<uint8_t> file = ReadFileBytes(path);
     PackedDib read;
     ASSERT_TRUE(DibFromBitmap(screen.get(), section.get(), nullptr, read));
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(DibEncodeBmpFile(read, file));
+    ASSERT_TRUE(WriteFileBytes(path, file));
+
     DibLayout layout;
     ASSERT_TRUE(DibLayoutOf(read, layout));
     ASSERT_EQ(file.size(), 14 + read.size());
@@ -206,13 +193,6 @@ TEST(DibGdiBridge, WrittenBmpFileLoadsBackWithTheSystemLoader) {
             << x << "," << y;
     DeleteFileW(path.c_str());
   }
-}
-
-TEST(DibGdiBridge, WritingIntoAMissingFolderFails) {
-  WindowDc screen(nullptr);
-  GdiBitmap section = DibCreateSection(screen.get(), MakeVariedBlock(3, 3, 24, kBiRgb));
-  EXPECT_FALSE(DibWriteBmpFile(screen.get(), section.get(), nullptr,
-                               TempFilePath(L"no-such-folder\\x.bmp")));
 }
 
 TEST(DibGdiBridge, PaletteOnlyOnAPaletteDisplay) {

@@ -17,5 +17,5 @@ std::span<const uint8_t> Standard16Palette();
 // 24 bits to 1, 4 or 8 bits. `fixedPalette` is a table of 2^bits entries, or empty for a
 // popularity palette chosen from the picture (whose counting pass reports progress too).
 // Every pixel takes the index DibNearestColor gives it.
-bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
+[[nodiscard]] bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
                   int bits, ProgressSink* progress);

@@ -167,44 +167,80 @@ void CopyBitRun(const uint8_t* src, size_t srcBytes, uint64_t bitOffset, uint64_
 
 }  // namespace
 
-bool DibCrop(const PackedDib& block, Rect rect, PackedDib& out) {
-  out.Reset();
+namespace {
+
+// The part of the picture a crop keeps, clipped to it.
+struct CropBounds {
+  int32_t left, top, right, bottom;
+};
+
+CropBounds ClipCrop(const DibLayout& src, Rect rect) {
+  const auto clip = [](int32_t v, int64_t hi) {
+    return static_cast<int32_t>(v < 0 ? 0 : (v > hi ? hi : v));
+  };
+  return CropBounds{clip(rect.left, src.width), clip(rect.top, src.height),
+                    clip(rect.right, src.width), clip(rect.bottom, src.height)};
+}
+
+}  // namespace
+
+bool DibCropLayout(const PackedDib& block, Rect rect, DibLayout& layout) {
   rect = NormalizeRect(rect);
   if (rect.IsEmpty()) return false;
   DibLayout src;
   if (!DibLayoutOf(block, src)) return false;
-
-  const auto clip = [](int32_t v, int64_t hi) {
-    return static_cast<int32_t>(v < 0 ? 0 : (v > hi ? hi : v));
-  };
-  const int32_t left = clip(rect.left, src.width);
-  const int32_t right = clip(rect.right, src.width);
-  const int32_t top = clip(rect.top, src.height);
-  const int32_t bottom = clip(rect.bottom, src.height);
-
+  const CropBounds b = ClipCrop(src, rect);
   DibHeader header = ReadDibHeader(block.data());
-  header.width = right - left;
-  header.height = src.topDown ? -(bottom - top) : bottom - top;
-  DibLayout dst;
-  if (!DibAllocate(header, block.data() + kDibHeaderSize, out, dst, false)) return false;
+  header.width = b.right - b.left;
+  header.height = src.topDown ? -(b.bottom - b.top) : b.bottom - b.top;
+  return DibComputeLayout(header, layout);
+}
+
+bool DibCropInto(const PackedDib& block, Rect rect, uint8_t* out, size_t outSize) {
+  rect = NormalizeRect(rect);
+  DibLayout src, dst;
+  if (!DibCropLayout(block, rect, dst) || !DibLayoutOf(block, src) || outSize < dst.totalBytes) {
+    return false;
+  }
+  const CropBounds b = ClipCrop(src, rect);
+  DibHeader header = ReadDibHeader(block.data());
+  header.width = dst.width;
+  header.height = src.topDown ? -int32_t(dst.height) : int32_t(dst.height);
+  header.sizeImage = static_cast<uint32_t>(dst.imageBytes);
+  header.clrUsed = 0;
+  header.clrImportant = 0;
+  WriteDibHeader(out, header);
+  std::memcpy(out + kDibHeaderSize, block.data() + kDibHeaderSize,
+              dst.pixelOffset - kDibHeaderSize);
 
   const uint8_t* srcPixels = block.data() + src.pixelOffset;
-  uint8_t* dstPixels = out.data() + dst.pixelOffset;
+  uint8_t* dstPixels = out + dst.pixelOffset;
   const uint64_t bitsPerPixel = uint64_t(src.bitCount);
   const uint64_t rowBits = uint64_t(dst.width) * bitsPerPixel;
   const size_t usedBytes = size_t((rowBits + 7) / 8);
   // A crop of width 0 has no row bytes at all, however tall it is.
   const uint32_t rows = dst.rowBytes == 0 ? 0 : dst.height;
   for (uint32_t y = 0; y < rows; ++y) {
-    const uint8_t* from = srcPixels + src.MemoryRowOf(uint32_t(top) + y) * src.rowBytes;
+    const uint8_t* from = srcPixels + src.MemoryRowOf(uint32_t(b.top) + y) * src.rowBytes;
     uint8_t* to = dstPixels + dst.MemoryRowOf(y) * dst.rowBytes;
     if (bitsPerPixel >= 8) {
-      std::memcpy(to, from + size_t(left) * (bitsPerPixel / 8), usedBytes);
+      std::memcpy(to, from + size_t(b.left) * (bitsPerPixel / 8), usedBytes);
     } else {
-      CopyBitRun(from, src.rowBytes, uint64_t(left) * bitsPerPixel, rowBits, to);
+      CopyBitRun(from, src.rowBytes, uint64_t(b.left) * bitsPerPixel, rowBits, to);
     }
     std::memset(to + usedBytes, 0, dst.rowBytes - usedBytes);
   }
+  return true;
+}
+
+bool DibCrop(const PackedDib& block, Rect rect, PackedDib& out) {
+  out.Reset();
+  DibLayout dst;
+  if (!DibCropLayout(block, rect, dst)) return false;
+  PackedDib result;
+  if (!result.Allocate(dst.totalBytes, false)) return false;
+  if (!DibCropInto(block, rect, result.data(), result.size())) return false;
+  out = std::move(result);
   return true;
 }
 
@@ -216,7 +252,17 @@ void MakeBmpFileHeader(uint8_t out[kBmpFileHeaderSize], uint64_t totalSize, uint
   StoreU32(out + 10, static_cast<uint32_t>(kBmpFileHeaderSize + pixelOffset));
 }
 
+bool DibBmpFileHeaderFor(const PackedDib& block, uint8_t out[kBmpFileHeaderSize]) {
+  DibLayout layout;
+  if (!DibLayoutOf(block, layout)) return false;
+  MakeBmpFileHeader(out, layout.totalBytes, layout.pixelOffset);
+  return true;
+}
+
 bool DibEncodeBmpFile(const PackedDib& block, std::vector<uint8_t>& file) {
+  uint8_t header[kBmpFileHeaderSize];
+  if (!DibBmpFileHeaderFor(block, header)) return false;
+  // The block may carry bytes after its last row; the file ends with the rows.
   DibLayout layout;
   if (!DibLayoutOf(block, layout)) return false;
   try {
@@ -224,7 +270,7 @@ bool DibEncodeBmpFile(const PackedDib& block, std::vector<uint8_t>& file) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  MakeBmpFileHeader(file.data(), layout.totalBytes, layout.pixelOffset);
+  std::memcpy(file.data(), header, kBmpFileHeaderSize);
   std::memcpy(file.data() + kBmpFileHeaderSize, block.data(), layout.totalBytes);
   return true;
 }

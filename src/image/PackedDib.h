@@ -81,7 +81,7 @@ struct DibLayout {
 // Derives the layout from a header alone. Fails for a header outside the model: biSize other
 // than 40, a bit count or compression outside the model, a negative width, the height
 // INT32_MIN, or a pixel array larger than kMaxDibImageBytes.
-bool DibComputeLayout(const DibHeader& header, DibLayout& layout);
+[[nodiscard]] bool DibComputeLayout(const DibHeader& header, DibLayout& layout);
 
 class PackedDib {
  public:
@@ -116,30 +116,41 @@ class PackedDib {
 
 // Checks a whole block: its header (DibComputeLayout) and that it is long enough for the
 // table and every row. False for anything else.
-bool DibLayoutOf(const PackedDib& block, DibLayout& layout);
-bool DibLayoutOf(const uint8_t* block, size_t size, DibLayout& layout);
+[[nodiscard]] bool DibLayoutOf(const PackedDib& block, DibLayout& layout);
+[[nodiscard]] bool DibLayoutOf(const uint8_t* block, size_t size, DibLayout& layout);
 
 // Makes a new block from `header` (biSize, biSizeImage, biClrUsed and biClrImportant are
 // set to what the program's blocks carry) and a table of DibColorCount entries (may be null
 // when there is none). Rows are cleared only when `zeroRows`: kernels that write whole rows,
 // padding included, skip the clear. False, with `out` empty, on a header outside the model
 // or without memory.
-bool DibAllocate(DibHeader header, const uint8_t* table, PackedDib& out, DibLayout& layout,
+[[nodiscard]] bool DibAllocate(DibHeader header, const uint8_t* table, PackedDib& out, DibLayout& layout,
                  bool zeroRows);
 
 // Cuts `rect` (pixels from the top-left, right and bottom exclusive) out of `block`. The
 // rectangle is normalised, then clipped to the picture; the result may have width or
 // height 0 when it lies wholly outside. False for an empty rectangle, a block outside the
 // model, or no memory.
-bool DibCrop(const PackedDib& block, Rect rect, PackedDib& out);
+[[nodiscard]] bool DibCrop(const PackedDib& block, Rect rect, PackedDib& out);
+
+// DibCrop in two steps, for callers that own the memory the result goes to (a clipboard
+// block, say), so that the crop is the only copy: the layout the crop will have (false where
+// DibCrop refuses), then the crop written into `out` of at least layout.totalBytes bytes.
+[[nodiscard]] bool DibCropLayout(const PackedDib& block, Rect rect, DibLayout& layout);
+[[nodiscard]] bool DibCropInto(const PackedDib& block, Rect rect, uint8_t* out, size_t outSize);
 
 // The 14-byte BMP file header for a block of `totalSize` bytes whose rows begin at
 // `pixelOffset`.
 void MakeBmpFileHeader(uint8_t out[kBmpFileHeaderSize], uint64_t totalSize, uint64_t pixelOffset);
 
-// The bytes of a BMP file: file header, then the block byte for byte. False for a block
+// The file header of a BMP file holding `block`, which follows it byte for byte. False for a
+// block outside the model. Writers put out the header and then the block as it is, so a
+// picture is never copied to be saved.
+[[nodiscard]] bool DibBmpFileHeaderFor(const PackedDib& block, uint8_t out[kBmpFileHeaderSize]);
+
+// The bytes of a BMP file: the header above, then the block byte for byte. False for a block
 // outside the model or without memory.
-bool DibEncodeBmpFile(const PackedDib& block, std::vector<uint8_t>& file);
+[[nodiscard]] bool DibEncodeBmpFile(const PackedDib& block, std::vector<uint8_t>& file);
 
 // "%dBits": the bit count directly followed by "Bits", for every bit count alike.
 std::string FormatBitsText(int bitCount);

@@ -88,7 +88,7 @@ namespace {
 PackedDib MakeCoordinatePicture(int32_t width, int32_t height) {
   PackedDib dib = MakeTestDib(width, height, 24, kBiRgb, {});
   DibLayout layout;
-  DibLayoutOf(dib, layout);
+  EXPECT_TRUE(DibLayoutOf(dib, layout));
   for (uint32_t y = 0; y < layout.height; ++y) {
     uint8_t* row = dib.data() + layout.pixelOffset + layout.MemoryRowOf(y) * layout.rowBytes;
     for (int32_t x = 0; x < width; ++x) {
@@ -106,7 +106,7 @@ struct Pixel24 {
 
 Pixel24 PixelAt(const PackedDib& dib, uint32_t x, uint32_t y) {
   DibLayout layout;
-  DibLayoutOf(dib, layout);
+  EXPECT_TRUE(DibLayoutOf(dib, layout));
   const uint8_t* p =
       dib.data() + layout.pixelOffset + layout.MemoryRowOf(y) * layout.rowBytes + 3 * x;
   return {p[0], p[1], p[2]};

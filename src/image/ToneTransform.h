@@ -9,10 +9,10 @@
 #include "image/Progress.h"
 
 // In place. False, with the block untouched, for a block outside the model or without memory.
-bool DibGreyscale(PackedDib& block, ProgressSink* progress);
-bool DibNegative(PackedDib& block, ProgressSink* progress);
+[[nodiscard]] bool DibGreyscale(PackedDib& block, ProgressSink* progress);
+[[nodiscard]] bool DibNegative(PackedDib& block, ProgressSink* progress);
 
 // Into a new block, byte for byte what a copy of the block changed in place would hold, in a
 // single pass over the pixels.
-bool DibGreyscale(const PackedDib& block, PackedDib& out, ProgressSink* progress);
-bool DibNegative(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibGreyscale(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibNegative(const PackedDib& block, PackedDib& out, ProgressSink* progress);

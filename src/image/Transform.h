@@ -10,8 +10,8 @@
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
-bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress);
-bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress);
 // angle -90 turns clockwise, 90 counter-clockwise, 180 a half turn; other angles are refused.
 // The resolution fields are copied as they are, not exchanged.
-bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress);

@@ -35,3 +35,19 @@ GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path) {
   GdiFlush();
   return section;
 }
+
+bool WriteBmpFile(const PackedDib& block, const std::wstring& path) {
+  uint8_t header[kBmpFileHeaderSize];
+  DibLayout layout;
+  if (!DibBmpFileHeaderFor(block, header) || !DibLayoutOf(block, layout)) return false;
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  const auto writeAll = [&file](const void* data, size_t size) {
+    DWORD written = 0;
+    return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
+           written == size;
+  };
+  const bool written = writeAll(header, sizeof(header)) && writeAll(block.data(), layout.totalBytes);
+  return file.Close() && written;
+}

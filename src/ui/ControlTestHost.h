@@ -1,17 +1,21 @@
 #pragma once
 // A plain window for the Win32 tests that hosts controls the way the program's own parents do:
 // it hands WM_NOTIFY, WM_DRAWITEM and WM_MEASUREITEM to the SubclassedControl object of the
-// control concerned, and counts the UWM_SELCHANGE messages it receives.
+// control concerned, and counts the selection notices (message kSelectionNotice, wParam and
+// lParam 0) it receives, as the control tree sends them to its top-level window.
 
 #include <windows.h>
 
-#include "ui/PrivateMessages.h"
 #include "ui/SubclassedControl.h"
 #include "ui/Window.h"
 #include "ui/WinTestSupport.h"
 
 class ControlTestHost : public Window {
  public:
+  // The number the control tree's selection notice has (capture/Tree.h); the platform layer
+  // does not know the program's messages, so the test host names it itself.
+  static constexpr UINT kSelectionNotice = WM_USER + 1000;
+
   // A top-level pop-up (no frame, so client and window rectangles are the same) when `parent`
   // is null, else a child of `parent`.
   ControlTestHost(RECT bounds, HWND parent = nullptr, const wchar_t* title = L"ControlTestHost") {
@@ -32,7 +36,7 @@ class ControlTestHost : public Window {
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case UWM_SELCHANGE:
+      case kSelectionNotice:
         if (wParam == 0 && lParam == 0) ++selChanges_;
         return 0;
       case WM_NOTIFY: {

@@ -1,5 +1,7 @@
 #include "ui/Dialog.h"
 
+#include "ui/HandlerFailures.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -126,6 +128,7 @@ INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
   try {
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
+    RecordHandlerFailure("dialog", message);
     result = FALSE;
   }
   if (message == WM_NCDESTROY) {

@@ -1,5 +1,7 @@
 #include "ui/SubclassedControl.h"
 
+#include "ui/HandlerFailures.h"
+
 #include <commctrl.h>
 
 namespace {
@@ -57,6 +59,7 @@ LRESULT CALLBACK SubclassedControl::Procedure(HWND hwnd, UINT message, WPARAM wP
   try {
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
+    RecordHandlerFailure("control", message);
     result = DefSubclassProc(hwnd, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {

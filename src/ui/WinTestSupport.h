@@ -159,6 +159,16 @@ inline std::vector<uint8_t> ReadFileBytes(const std::wstring& path) {
   return bytes;
 }
 
+inline bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = bytes.empty() || (WriteFile(file, bytes.data(), DWORD(bytes.size()), &written,
+                                              nullptr) && written == bytes.size());
+  CloseHandle(file);
+  return ok;
+}
+
 inline std::wstring TempFilePath(const wchar_t* name) {
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);

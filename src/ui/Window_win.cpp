@@ -1,5 +1,7 @@
 #include "ui/Window.h"
 
+#include "ui/HandlerFailures.h"
+
 Window::~Window() {
   if (hwnd_ != nullptr) {
     // The object goes first: make sure no message reaches it afterwards.
@@ -53,6 +55,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
     // A failed handler leaves its window as it was; the message counts as not handled.
+    RecordHandlerFailure("window", message);
     result = DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {

@@ -1,9 +1,13 @@
 #pragma once
-// The picture view: the right pane of the main frame. It owns the picture as captured, pasted
-// or loaded, the converted picture that conversions and transforms make, and the orientation
-// mapping from capture coordinates to the current picture; it shows the picture (or the shown
-// area) at a zoom from 1/4 to 16 with scroll bars, and carries the selection: the shown area,
-// the dragged range, the colour under the pointer.
+// The picture view: the right pane of the main frame. It shows the document's current picture
+// (or the shown area of it) at a zoom from 1/4 to 16 with scroll bars, and carries the
+// selection: the shown area, the dragged range, the colour under the pointer. The pictures
+// themselves and the orientation belong to the document (document/PictureDocument.h).
+//
+// The view's code is split by concern: PicWnd_win.cpp (creation, dispatch, new pictures),
+// PicWndPaint_win.cpp (painting and palettes), PicWndScroll_win.cpp (zoom and scrolling),
+// PicWndSelection_win.cpp (mouse, keys, range, shown control, selection-frame window) and
+// PicWndStamp_win.cpp (cursor stamping).
 
 #include <windows.h>
 
@@ -12,14 +16,27 @@
 #include <array>
 #include <functional>
 
+#include "cursor/CrsDlg.h"
+#include "document/PictureDocument.h"
+#include "geometry/OrientationMapping.h"
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
-#include "cursor/CrsDlg.h"
-#include "view/OrientationMapping.h"
 #include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"
 #include "view/ViewGeometry.h"
+
+// From the picture view to its top-level frame, always sent: wParam is a ViewNotify code,
+// lParam as listed there. The frame returns 0.
+constexpr UINT UWM_VIEWNOTIFY = WM_USER + 1001;
+
+enum ViewNotify : WPARAM {
+  VN_RANGESIZE = 0,    // lParam: const RECT* of the range
+  VN_RANGECOORDS = 1,  // lParam: const RECT* of the range
+  VN_PIXELCOLOR = 2,   // lParam: COLORREF under the pointer, or negative for none
+  VN_DROPFILES = 3,    // lParam: HDROP
+  VN_PICKCONTROL = 4,  // lParam: MAKELPARAM(x, y) in capture coordinates
+};
 
 class CPicWnd : public Window {
  public:
@@ -27,7 +44,7 @@ class CPicWnd : public Window {
 
   // `rectSelPosition` is where the selection-frame window opens and where it records its
   // position when it closes (the SelLeft/SelTop settings).
-  explicit CPicWnd(Point& rectSelPosition);
+  CPicWnd(PictureDocument& document, Point& rectSelPosition);
   ~CPicWnd() override;
 
   // Creates the view as a child (scroll bars added). `showRectSelAtStart` is bit 0 of
@@ -36,20 +53,19 @@ class CPicWnd : public Window {
   HWND CursorDialogWindow() const { return m_dlgCursor.HasWindow() ? m_dlgCursor.hwnd() : nullptr; }
   CCrsDlg& CursorDialog() { return m_dlgCursor; }
 
-  // Pictures. Both take the handles over.
+  // The document took a new picture: the zoom goes back to 1, the whole picture is shown and
+  // the range is empty.
+  void OnNewPicture();
+  // Hands the document a new picture (both handles taken over), then as OnNewPicture.
   void SetPicture(GdiBitmap bitmap, GdiPalette palette);
-  void SetConverted(GdiBitmap bitmap, GdiPalette palette);
-  void DiscardConverted();
 
-  HBITMAP GetCurrentBitmap() const;
-  HPALETTE GetCurrentPalette() const;
-  HBITMAP GetPictureBitmap() const { return m_bmpPicture.get(); }
-  HBITMAP GetConvertedBitmap() const { return m_bmpConverted.get(); }
-  bool HasPicture() const { return bool(m_bmpPicture); }
+  const PictureDocument& Document() const { return doc_; }
+  HBITMAP GetCurrentBitmap() const { return doc_.CurrentBitmap(); }
+  HPALETTE GetCurrentPalette() const { return doc_.CurrentPalette(); }
+  HBITMAP GetPictureBitmap() const { return doc_.Captured().bitmap.get(); }
+  HBITMAP GetConvertedBitmap() const { return doc_.HasConverted() ? doc_.CurrentBitmap() : nullptr; }
+  bool HasPicture() const { return doc_.HasPicture(); }
   bool HasRange() const { return HasPicture() && !m_rcRange.IsEmpty(); }
-
-  // A new DIB section of `rect` (current picture coordinates) of the current picture, or null.
-  GdiBitmap CropPicture(const Rect& rect);
 
   // Zoom and background.
   void SetZoom(double zx, double zy);
@@ -60,16 +76,15 @@ class CPicWnd : public Window {
   void SetBackColor(COLORREF color);
   COLORREF BackColor() const { return m_crBack; }
 
-  // Orientation.
-  void ResetOrientation() { m_orient = kIdentityOrientation; }
-  void ComposeOrientation(const OrientationMapping& step);
-  const OrientationMapping& Orientation() const { return m_orient; }
-  Rect MapRectFromCapture(const Rect& capture) const;
-  bool MapPointToCapture(Point& point) const;
-  bool MapRectToCapture(Rect& rect) const;
+  // Orientation (the document's).
+  void ComposeOrientation(const OrientationMapping& step) { doc_.ComposeOrientation(step); }
+  const OrientationMapping& Orientation() const { return doc_.Orientation(); }
+  Rect MapRectFromCapture(const Rect& capture) const { return doc_.MapRectFromCapture(capture); }
+  bool MapPointToCapture(Point& point) const { return doc_.MapPointToCapture(point); }
+  bool MapRectToCapture(Rect& rect) const { return doc_.MapRectToCapture(rect); }
 
   // Selection.
-  Rect GetPictureRect() const { return m_rcPicture; }
+  Rect GetPictureRect() const { return doc_.CapturedRect(); }
   Rect GetControlRect() const { return m_rcControl; }
   Rect GetRange() const { return m_rcRange; }
   Rect GetSizeRect() const;
@@ -118,19 +133,14 @@ class CPicWnd : public Window {
   LRESULT Notify(WPARAM code, LPARAM lParam);
   ScrollBarState BarState(int bar) const;
 
-  GdiBitmap m_bmpPicture;
-  GdiBitmap m_bmpConverted;
-  GdiPalette m_palPicture;
-  GdiPalette m_palConverted;
+  PictureDocument& doc_;
   double m_dZoomX = 1.0;
   double m_dZoomY = 1.0;
-  Rect m_rcPicture;
   Rect m_rcControl;
   Rect m_rcRange;
   Point m_ptAnchor;
   COLORREF m_crBack;
   int m_nMode = VM_IDLE;
-  OrientationMapping m_orient;
   Point m_ptMenu;
 
   CRectSelDlg m_dlgRectSel;

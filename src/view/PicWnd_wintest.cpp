@@ -9,7 +9,6 @@
 #include "image/DibGdi.h"
 #include "image/DibTestPictures.h"
 #include "ui/DeviceContext.h"
-#include "ui/PrivateMessages.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
@@ -27,7 +26,7 @@ GdiBitmap MakePicture(int width, int height) {
   std::vector<uint8_t> rows(size_t(DibRowBytes(width, 24)) * size_t(height));
   PackedDib dib = MakeTestDib(width, height, 24, kBiRgb, {});
   DibLayout layout;
-  DibLayoutOf(dib, layout);
+  EXPECT_TRUE(DibLayoutOf(dib, layout));
   for (int y = 0; y < height; ++y) {
     uint8_t* row = dib.data() + layout.pixelOffset + layout.MemoryRowOf(uint32_t(y)) * layout.rowBytes;
     for (int x = 0; x < width; ++x) {
@@ -62,7 +61,8 @@ class ViewHost : public Window {
   };
   std::vector<Note> notes;
   Point rectSelPosition{600, 100};
-  CPicWnd view{rectSelPosition};
+  PictureDocument document;
+  CPicWnd view{document, rectSelPosition};
 
   // The view's client pixels as the screen shows them.
   PackedDib ClientPixels() {
@@ -78,7 +78,7 @@ class ViewHost : public Window {
       BitBlt(mem.get(), 0, 0, client.right, client.bottom, dc.get(), 0, 0, SRCCOPY);
     }
     PackedDib block;
-    DibFromBitmap(dc.get(), copy.get(), nullptr, block);
+    EXPECT_TRUE(DibFromBitmap(dc.get(), copy.get(), nullptr, block));
     return block;
   }
 
@@ -190,15 +190,18 @@ TEST(PictureView, NudgesMoveOneEdgeAndRefuseToEmptyTheRange) {
   host.view.SetPicture(MakePicture(64, 48), GdiPalette{});
   host.view.SetRange(Rect{10, 10, 20, 20});
   HWND view = host.view.hwnd();
-  SendMessageW(view, UWM_SELCHANGE, 0, 1017);
-  SendMessageW(view, UWM_SELCHANGE, 0, 1017);
+  SendMessageW(view, UWM_RANGE_NUDGE, 0, 1017);
+  SendMessageW(view, UWM_RANGE_NUDGE, 0, 1017);
   EXPECT_EQ(host.view.GetRange(), (Rect{10, 12, 20, 20}));
   host.view.SetRange(Rect{10, 10, 11, 20});
-  SendMessageW(view, UWM_SELCHANGE, 0, 1021);
+  SendMessageW(view, UWM_RANGE_NUDGE, 0, 1021);
   EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 11, 20})) << "would empty the range";
   host.view.SetRange(Rect{0, 10, 5, 20});
-  SendMessageW(view, UWM_SELCHANGE, 0, 1020);
+  SendMessageW(view, UWM_RANGE_NUDGE, 0, 1020);
   EXPECT_EQ(host.view.GetRange(), (Rect{0, 10, 5, 20})) << "would leave the shown area";
+  host.view.SetRange(Rect{10, 10, 20, 20});
+  SendMessageW(view, UWM_RANGE_NUDGE, 0, 1015);
+  EXPECT_EQ(host.view.GetRange(), (Rect{10, 10, 20, 20})) << "not one of the arrow buttons";
 }
 
 TEST(PictureView, ShownControlNarrowsPaintingAndSelection) {

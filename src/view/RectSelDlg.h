@@ -5,7 +5,7 @@
 // their size with the range's outline drawn through them.
 //
 // The picture view owns it and creates its window on first showing. Each click sends the view
-// UWM_SELCHANGE (wParam 0, lParam the button ID) synchronously; the view moves the edge and
+// UWM_RANGE_NUDGE (wParam 0, lParam the button ID) synchronously; the view moves the edge and
 // hands back the new corner colours with SetCornerColors. The close box and Esc only hide the
 // window, so the colours it shows survive until the view next changes the range.
 
@@ -13,10 +13,16 @@
 
 #include <array>
 
+#include "cursor/CrsDlg.h"
 #include "geometry/Rect.h"
 #include "ui/Dialog.h"
 #include "ui/Handles.h"
 #include "view/ImageButton.h"
+
+// Sent to the picture view, wParam 0, lParam = button ID 1016..1023: nudge one edge of the
+// range. Same number as the cursor dialog's closing notice (cursor/CrsDlg.h), wParam 1.
+constexpr UINT UWM_RANGE_NUDGE = WM_USER + 1000;
+static_assert(UWM_RANGE_NUDGE == UWM_CURSOR_DIALOG_CLOSING);
 
 class CRectSelDlg : public Dialog {
  public:

@@ -1,10 +1,9 @@
 #include "view/RectSelDlg.h"
 
-#include "app/FramePlacement.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "ui/PrivateMessages.h"
 #include "ui/Window.h"
+#include "view/SelectionLogic.h"
 
 namespace {
 
@@ -114,7 +113,7 @@ bool CRectSelDlg::OnCommand(WORD id, WORD code, HWND) {
   if (!IsArrowButton(id) || code != BN_CLICKED) return false;
   // Sent, not posted: the view has moved the edge and refreshed the magnifier before the click
   // returns, so one click is always one pixel.
-  if (m_pView != nullptr) SendMessageW(m_pView, UWM_SELCHANGE, 0, id);
+  if (m_pView != nullptr) SendMessageW(m_pView, UWM_RANGE_NUDGE, 0, id);
   return true;
 }
 

@@ -9,7 +9,6 @@
 
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "ui/PrivateMessages.h"
 #include "ui/WinTestSupport.h"
 #include "ui/Window.h"
 
@@ -18,7 +17,7 @@ namespace {
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// Stands in for the picture view: records every UWM_SELCHANGE it is sent.
+// Stands in for the picture view: records every UWM_RANGE_NUDGE it is sent.
 class RecordingView : public Window {
  public:
   RecordingView() {
@@ -33,7 +32,7 @@ class RecordingView : public Window {
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == UWM_SELCHANGE) {
+    if (message == UWM_RANGE_NUDGE) {
       nudges.emplace_back(wParam, lParam);
       return 0;
     }

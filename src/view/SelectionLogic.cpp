@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "geometry/Truncation.h"
-#include "res/resource.h"
-
 namespace {
 
 bool Contains(const Rect& r, int64_t x, int64_t y) {
@@ -34,22 +32,21 @@ Rect DragRange(const ViewGeometry& g, Point anchor, Point pointer) {
   return r;
 }
 
-std::optional<Rect> NudgeRange(const Rect& range, const Rect& shown, int buttonId) {
+std::optional<Rect> NudgeRange(const Rect& range, const Rect& shown, Nudge nudge) {
   // 64-bit edges: an edge at the end of the 32-bit range must not wrap to the other end.
   int64_t left = range.left;
   int64_t top = range.top;
   int64_t right = range.right;
   int64_t bottom = range.bottom;
-  switch (buttonId) {
-    case IDC_TOP_UP: --top; break;
-    case IDC_TOP_DOWN: ++top; break;
-    case IDC_BOTTOM_UP: --bottom; break;
-    case IDC_BOTTOM_DOWN: ++bottom; break;
-    case IDC_LEFT_LEFT: --left; break;
-    case IDC_LEFT_RIGHT: ++left; break;
-    case IDC_RIGHT_RIGHT: ++right; break;
-    case IDC_RIGHT_LEFT: --right; break;
-    default: break;
+  switch (nudge) {
+    case Nudge::kTopUp: --top; break;
+    case Nudge::kTopDown: ++top; break;
+    case Nudge::kBottomUp: --bottom; break;
+    case Nudge::kBottomDown: ++bottom; break;
+    case Nudge::kLeftLeft: --left; break;
+    case Nudge::kLeftRight: ++left; break;
+    case Nudge::kRightRight: ++right; break;
+    case Nudge::kRightLeft: --right; break;
   }
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
@@ -153,4 +150,11 @@ std::optional<ArrowKeyAction> PlanArrowKey(int virtualKey, Point pointer, const 
   }
   action.repeatPointer = true;
   return action;
+}
+
+Point SelectionFramePosition(Point saved, int32_t screenWidth, int32_t screenHeight) {
+  Point p{std::max(saved.x, 0), std::max(saved.y, 0)};
+  if (p.x >= screenWidth) p.x = screenWidth;
+  if (p.y >= screenHeight) p.y = screenHeight;
+  return p;
 }

@@ -27,10 +27,21 @@ std::optional<Point> ShownPixelAt(const ViewGeometry& g, Point client);
 // the range; dragging left or up puts it inside and the anchor outside.
 Rect DragRange(const ViewGeometry& g, Point anchor, Point pointer);
 
-// Moves one edge of `range` by a pixel for an arrow button of the selection-frame window
-// (IDC_TOP_UP ... IDC_RIGHT_LEFT). Nothing when the result would be empty or unchanged, so
-// an empty range cannot be nudged and an edge on the shown area's border does not move out.
-std::optional<Rect> NudgeRange(const Rect& range, const Rect& shown, int buttonId);
+// The eight arrow buttons of the selection-frame window: which edge moves, and where to.
+enum class Nudge {
+  kTopUp,
+  kTopDown,
+  kBottomUp,
+  kBottomDown,
+  kLeftLeft,
+  kLeftRight,
+  kRightRight,
+  kRightLeft
+};
+
+// Moves one edge of `range` by a pixel. Nothing when the result would be empty or unchanged,
+// so an empty range cannot be nudged and an edge on the shown area's border does not move out.
+std::optional<Rect> NudgeRange(const Rect& range, const Rect& shown, Nudge nudge);
 
 // The shown area for a control rectangle (current picture coordinates), cut at the edges
 // of the whole current picture `full`; null shows the whole picture.
@@ -100,3 +111,7 @@ std::optional<ArrowKeyAction> PlanArrowKey(int virtualKey, Point pointer, const 
                                            double zoomX, double zoomY,
                                            const ScrollBarState& horizontal,
                                            const ScrollBarState& vertical);
+
+// The saved top-left corner of the selection-frame window pulled onto the primary screen:
+// not left of or above 0, and not beyond its width or height.
+Point SelectionFramePosition(Point saved, int32_t screenWidth, int32_t screenHeight);

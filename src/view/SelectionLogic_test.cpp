@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "res/resource.h"
 
 namespace {
 
@@ -87,38 +86,37 @@ TEST(Nudge, MovesOneEdgeAndRefusesEmptyOrUnchangedResults) {
   struct Case {
     const char* name;
     Rect range;
-    int button;
+    Nudge button;
     std::optional<Rect> result;
   };
   const Case cases[] = {
-      {"top up", range, IDC_TOP_UP, Rect{10, 9, 20, 20}},
-      {"top down", range, IDC_TOP_DOWN, Rect{10, 11, 20, 20}},
-      {"bottom up", range, IDC_BOTTOM_UP, Rect{10, 10, 20, 19}},
-      {"bottom down", range, IDC_BOTTOM_DOWN, Rect{10, 10, 20, 21}},
-      {"left to the left", range, IDC_LEFT_LEFT, Rect{9, 10, 20, 20}},
-      {"left to the right", range, IDC_LEFT_RIGHT, Rect{11, 10, 20, 20}},
-      {"right to the right", range, IDC_RIGHT_RIGHT, Rect{10, 10, 21, 20}},
-      {"right to the left", range, IDC_RIGHT_LEFT, Rect{10, 10, 19, 20}},
+      {"top up", range, Nudge::kTopUp, Rect{10, 9, 20, 20}},
+      {"top down", range, Nudge::kTopDown, Rect{10, 11, 20, 20}},
+      {"bottom up", range, Nudge::kBottomUp, Rect{10, 10, 20, 19}},
+      {"bottom down", range, Nudge::kBottomDown, Rect{10, 10, 20, 21}},
+      {"left to the left", range, Nudge::kLeftLeft, Rect{9, 10, 20, 20}},
+      {"left to the right", range, Nudge::kLeftRight, Rect{11, 10, 20, 20}},
+      {"right to the right", range, Nudge::kRightRight, Rect{10, 10, 21, 20}},
+      {"right to the left", range, Nudge::kRightLeft, Rect{10, 10, 19, 20}},
       {"one pixel wide cannot lose its last column",
        {10, 10, 11, 20},
-       IDC_LEFT_RIGHT,
+       Nudge::kLeftRight,
        std::nullopt},
-      {"empty range cannot be nudged", {10, 10, 10, 10}, IDC_BOTTOM_DOWN, std::nullopt},
-      {"edge on the border stays", {0, 10, 20, 20}, IDC_LEFT_LEFT, std::nullopt},
-      {"bottom on the border stays", {10, 10, 20, 100}, IDC_BOTTOM_DOWN, std::nullopt},
-      {"unknown button", range, 1015, std::nullopt},
+      {"empty range cannot be nudged", {10, 10, 10, 10}, Nudge::kBottomDown, std::nullopt},
+      {"edge on the border stays", {0, 10, 20, 20}, Nudge::kLeftLeft, std::nullopt},
+      {"bottom on the border stays", {10, 10, 20, 100}, Nudge::kBottomDown, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(NudgeRange(c.range, shown, c.button), c.result);
   }
   // An edge at the end of the integer range does not wrap round to the other end.
-  EXPECT_EQ(NudgeRange({10, INT32_MIN, 20, 20}, {0, INT32_MIN, 100, 100}, IDC_TOP_UP),
+  EXPECT_EQ(NudgeRange({10, INT32_MIN, 20, 20}, {0, INT32_MIN, 100, 100}, Nudge::kTopUp),
             std::nullopt);
   // Two clicks of "top down" go two pixels.
-  const std::optional<Rect> once = NudgeRange(range, shown, IDC_TOP_DOWN);
+  const std::optional<Rect> once = NudgeRange(range, shown, Nudge::kTopDown);
   ASSERT_TRUE(once);
-  EXPECT_EQ(NudgeRange(*once, shown, IDC_TOP_DOWN), (Rect{10, 12, 20, 20}));
+  EXPECT_EQ(NudgeRange(*once, shown, Nudge::kTopDown), (Rect{10, 12, 20, 20}));
 }
 
 TEST(ShownArea, ControlIsCutAtThePictureEdges) {
@@ -309,4 +307,25 @@ TEST(ArrowKeys, MoveThePointerByAPictureOrScrollAtTheEdge) {
     EXPECT_EQ(a->repeatPointer, !c.moveTo.has_value());
   }
   EXPECT_FALSE(PlanArrowKey(0x41, {300, 300}, visible, 1, 1, middle, middle));
+}
+
+TEST(SelectionFramePosition, IsPulledBackOntoThePrimaryScreen) {
+  struct Case {
+    const char* name;
+    Point saved;
+    Point placed;
+  };
+  const Case cases[] = {
+      {"on the screen", {300, 200}, {300, 200}},
+      {"left of the screen", {-50, 40}, {0, 40}},
+      {"above the screen", {40, -1}, {40, 0}},
+      {"beyond the right edge", {5000, 40}, {1920, 40}},
+      {"on the right edge", {1920, 40}, {1920, 40}},
+      {"just inside the bottom edge", {10, 1079}, {10, 1079}},
+      {"beyond both", {3000, 3000}, {1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SelectionFramePosition(c.saved, 1920, 1080), c.placed);
+  }
 }

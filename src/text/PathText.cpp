@@ -1,4 +1,4 @@
-#include "transfer/PathText.h"
+#include "text/PathText.h"
 
 #include "geometry/TextFormat.h"
 

@@ -3,10 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
+#include "app/MainFrame.h"
+#include "app/MainToolbar.h"
 #include "res/resource.h"
+#include "ui/Handles.h"
 
 namespace {
+
+CommandStatus EvaluateCommand(int id, const CommandState& state) {
+  return CMainFrame::EvaluateCommand(static_cast<UINT>(id), state);
+}
+
+// Every command id of a menu and its sub-menus.
+void CollectMenuIds(HMENU menu, std::vector<UINT>& ids) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      CollectMenuIds(sub, ids);
+    } else if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1)) {
+      ids.push_back(id);
+    }
+  }
+}
 
 CommandState Picture(bool withRange) {
   CommandState s;
@@ -127,30 +147,57 @@ TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
   everything.hasPicture = everything.hasRange = everything.hasConverted = true;
   everything.clipboardHasDib = true;
   everything.prevRangeEmpty = false;
-  for (const CommandRule& rule : CommandRules()) {
-    if (rule.id == ID_VIEW_TOOLBAR || rule.id == ID_VIEW_STATUS_BAR ||
-        rule.id == ID_RECTSEL_WINDOW) {
+  for (const CMainFrame::FrameCommand& command : CMainFrame::Commands()) {
+    if (command.id == ID_VIEW_TOOLBAR || command.id == ID_VIEW_STATUS_BAR ||
+        command.id == ID_RECTSEL_WINDOW) {
       continue;
     }
-    SCOPED_TRACE(rule.id);
-    EXPECT_EQ(EvaluateCommand(rule.id, everything), (CommandStatus{true, false}));
+    SCOPED_TRACE(command.id);
+    EXPECT_EQ(EvaluateCommand(int(command.id), everything), (CommandStatus{true, false}));
   }
 }
 
-TEST(CommandTable, CommandsWithoutARuleAreAlwaysEnabled) {
-  for (int id : {ID_FILE_SAVE, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_CUT, ID_NEXT_PANE}) {
+TEST(CommandTable, CommandsOutsideTheTableAreLeftEnabled) {
+  // Numbers of the framework's standard commands that no menu, toolbar or key of the program
+  // sends.
+  for (int id : {57602, 57632, 57636, 57653}) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(CommandRuleFor(id), nullptr);
+    EXPECT_EQ(CMainFrame::CommandFor(static_cast<UINT>(id)), nullptr);
     EXPECT_EQ(EvaluateCommand(id, CommandState{}), (CommandStatus{true, false}));
   }
 }
 
-TEST(CommandTable, EachCommandHasOneRuleThatLookupFinds) {
-  std::set<int> seen;
-  for (const CommandRule& rule : CommandRules()) {
-    SCOPED_TRACE(rule.id);
-    EXPECT_TRUE(seen.insert(rule.id).second) << "listed twice";
-    EXPECT_EQ(CommandRuleFor(rule.id), &rule);
-    EXPECT_NE(rule.enabled, nullptr);
+TEST(CommandTable, EachCommandIsListedOnceWithARuleAndAHandler) {
+  std::set<UINT> seen;
+  for (const CMainFrame::FrameCommand& command : CMainFrame::Commands()) {
+    SCOPED_TRACE(command.id);
+    EXPECT_TRUE(seen.insert(command.id).second) << "listed twice";
+    EXPECT_EQ(CMainFrame::CommandFor(command.id), &command);
+    EXPECT_NE(command.enabled, nullptr);
+    // Only the context menu's command is run by the view rather than the frame.
+    EXPECT_EQ(command.handler == nullptr, command.id == ID_SELECT_THIS_CONTROL);
+  }
+}
+
+TEST(CommandTable, EveryMenuToolbarAndAcceleratorCommandIsInTheTable) {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  std::vector<UINT> ids;
+  for (const UINT menuId : {IDR_MAINFRAME, IDR_CONTEXT_MENU}) {
+    MenuHandle menu(LoadMenuW(instance, MAKEINTRESOURCEW(menuId)));
+    ASSERT_TRUE(menu) << menuId;
+    CollectMenuIds(menu.get(), ids);
+  }
+  size_t buttons = 0;
+  const UINT* button = MainToolbar::Buttons(buttons);
+  ids.insert(ids.end(), button, button + buttons);
+  HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
+  ASSERT_NE(accelerators, nullptr);
+  std::vector<ACCEL> keys(static_cast<size_t>(CopyAcceleratorTableW(accelerators, nullptr, 0)));
+  CopyAcceleratorTableW(accelerators, keys.data(), static_cast<int>(keys.size()));
+  for (const ACCEL& key : keys) ids.push_back(key.cmd);
+  ASSERT_GT(ids.size(), 40u);
+  for (const UINT id : ids) {
+    if (id == 0) continue;  // toolbar separators
+    EXPECT_NE(CMainFrame::CommandFor(id), nullptr) << "command " << id << " has no entry";
   }
 }

@@ -1,0 +1,124 @@
+#pragma once
+// The picture document: what a capture produces and what the picture commands change, with
+// every step as a plain call that needs no window, so the main window and the command line
+// run the same steps.
+//
+// It holds the picture as captured, pasted or loaded (kept for undo), the picture the latest
+// conversion or transform made (the current picture, when there is one), the control snapshot
+// of the capture, the orientation mapping from capture coordinates to the current picture,
+// and the previous range (in capture coordinates). A failed step changes nothing.
+//
+// GDI needs a reference device for palettes and DIB sections; the document uses the screen's.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+
+#include "capture/ControlSnapshot.h"
+#include "capture/WindowSource.h"
+#include "document/PictureBitmap.h"
+#include "geometry/OrientationMapping.h"
+#include "geometry/Rect.h"
+#include "image/PackedDib.h"
+#include "image/Progress.h"
+#include "ui/Handles.h"
+
+// The transforms of the picture. Quarter turns, mirror and flip move pixels (and the
+// orientation mapping); negative and greyscale change colours only.
+enum class PictureTransform {
+  kRotateClockwise,
+  kRotateCounterClockwise,
+  kRotate180,
+  kMirror,
+  kFlip,
+  kNegative,
+  kGreyscale,
+};
+
+class PictureDocument {
+ public:
+  PictureDocument() = default;
+  PictureDocument(const PictureDocument&) = delete;
+  PictureDocument& operator=(const PictureDocument&) = delete;
+
+  // ---- new pictures ----
+
+  // Grabs `target` (a top-level window or the desktop window), with the cursor when
+  // `drawCursor`, and records its controls through `windows`. The picture is replaced even
+  // when the pixel copy fails (the grab then holds what it could), as the screen is what the
+  // user asked for; the return value says whether the copy worked.
+  bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+
+  // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
+  // covering it. False, changing nothing, for a null bitmap.
+  bool Adopt(GdiBitmap bitmap, PictureOrigin origin);
+
+  // Replaces the picture and drops the converted one; the orientation starts anew. The
+  // snapshot is left as it is: callers that replace the picture also say where it came from.
+  void SetPicture(PictureBitmap picture);
+
+  // ---- commands ----
+
+  // Converts the current picture to `bits` (1, 4, 8 with `fixedPalette` or a popularity
+  // palette when empty; 16, 24 or 32). False, with the pictures unchanged, when there is no
+  // picture or the conversion fails (no memory included).
+  [[nodiscard]] bool Convert(int bits, std::span<const uint8_t> fixedPalette,
+                             ProgressSink* progress);
+
+  // Transforms the current picture; geometric transforms compose the orientation mapping.
+  [[nodiscard]] bool Transform(PictureTransform transform, ProgressSink* progress);
+
+  // Drops the converted picture and the orientation.
+  void Undo();
+
+  // Draws `icon` into the current picture centred on (x, y) of it.
+  bool Stamp(HICON icon, int x, int y);
+
+  // ---- what is held ----
+
+  bool HasPicture() const { return bool(captured_); }
+  bool HasConverted() const { return bool(converted_); }
+  const PictureBitmap& Current() const { return converted_ ? converted_ : captured_; }
+  const PictureBitmap& Captured() const { return captured_; }
+  HBITMAP CurrentBitmap() const { return Current().bitmap.get(); }
+  HPALETTE CurrentPalette() const { return Current().palette.get(); }
+  // (0, 0, width, height) of the picture as captured; empty without one.
+  Rect CapturedRect() const { return captured_.Bounds(); }
+
+  const ControlSnapshot& Snapshot() const { return snapshot_; }
+  // The rectangle of snapshot entry `index` in current picture coordinates.
+  Rect ControlRect(uint32_t index) const;
+
+  const OrientationMapping& Orientation() const { return orientation_; }
+  void ComposeOrientation(const OrientationMapping& step);
+  Rect MapRectFromCapture(const Rect& capture) const;
+  bool MapRectToCapture(Rect& rect) const;
+  bool MapPointToCapture(Point& point) const;
+
+  // The previous range, in capture coordinates.
+  const Rect& PrevRange() const { return prevRange_; }
+  void SetPrevRange(const Rect& capture) { prevRange_ = capture; }
+
+  // ---- crops for copy and save ----
+
+  // `rect` (current picture coordinates, clipped to the picture) of the current picture as a
+  // packed DIB in memory / in a clipboard-ready global block. Only the lines the rectangle
+  // covers are read, and the crop is written straight into the result: at most two copies of
+  // the pixels, and a full-width rectangle only one. Empty/false when the rectangle misses the
+  // picture or memory runs out.
+  [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
+  GlobalMemory CropToGlobal(const Rect& rect) const;
+
+ private:
+  void ReplaceCurrent(PictureBitmap picture);
+  // The lines [top, bottom) of the current picture (rect's rows) and the rectangle within
+  // them; false when nothing of the picture is covered.
+  bool ReadLinesOf(const Rect& rect, PackedDib& lines, Rect& inLines) const;
+
+  PictureBitmap captured_;
+  PictureBitmap converted_;
+  ControlSnapshot snapshot_;
+  OrientationMapping orientation_ = kIdentityOrientation;
+  Rect prevRange_;
+};
