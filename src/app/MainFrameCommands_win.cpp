@@ -1,6 +1,7 @@
 // The frame's commands: one table binding each command to its handler and its rules, and the
 // loops that run a command, update the menus and update the toolbar from that table.
 #include "app/MainFrame.h"
+
 #include "resource.h"
 #include "transfer/Clipboard.h"
 

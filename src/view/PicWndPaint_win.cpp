@@ -1,7 +1,8 @@
 // The picture view's painting and palettes.
+#include "view/PicWnd.h"
+
 #include "geometry/Rect_win.h"
 #include "ui/DeviceContext.h"
-#include "view/PicWnd.h"
 
 namespace {
 

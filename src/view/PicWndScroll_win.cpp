@@ -1,6 +1,7 @@
 // The picture view's zoom, background and scroll bars.
-#include "geometry/Rect_win.h"
 #include "view/PicWnd.h"
+
+#include "geometry/Rect_win.h"
 
 // ---- zoom and background ---------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 // The picture view's selection: dragging a range, the keys while dragging, the context menu,
 // nudges from the selection-frame window, the shown control and the magnifier.
+#include "view/PicWnd.h"
+
 #include <shellapi.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "geometry/Rect_win.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "view/PicWnd.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Stamping the pointer's image into the picture, with the cursor dialog open.
-#include "resource.h"
 #include "view/PicWnd.h"
+
+#include "resource.h"
 
 // ---- stamping --------------------------------------------------------------------------------
 

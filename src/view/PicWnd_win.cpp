@@ -1,8 +1,9 @@
+#include "view/PicWnd.h"
+
 #include <shellapi.h>
 
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "view/PicWnd.h"
 
 CPicWnd::CPicWnd(PictureDocument& document, Point& rectSelPosition)
     : doc_(document), m_crBack(GetSysColor(COLOR_WINDOW)), m_dlgRectSel(rectSelPosition) {}
