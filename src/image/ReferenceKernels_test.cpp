@@ -42,6 +42,9 @@ std::vector<Size> Sizes() {
     for (int32_t h : {1, 2, -3}) sizes.push_back({w, h});
   }
   for (Size s : {Size{130, 70}, Size{67, -65}, Size{13, 129}, Size{200, 3}}) sizes.push_back(s);
+  // Quarter turns go along runs of up to 512 (4-byte pixels) or 4096 (3-byte) result columns,
+  // that is source rows: heights just past those, odd and not a multiple of four.
+  for (Size s : {Size{6, 515}, Size{5, -4099}}) sizes.push_back(s);
   return sizes;
 }
 

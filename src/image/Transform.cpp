@@ -15,6 +15,16 @@ namespace {
 // the source lines a tile touches in the cache until their neighbouring pixels are needed.
 constexpr uint32_t kTile = 64;
 
+// A quarter turn of 3- or 4-byte pixels is turned in 4 x 4 blocks, four result rows at a
+// time, along a run of the band that is much longer than a tile: each strip then writes four
+// long runs of result bytes and reads the source at one fixed step, which the processor's
+// stride prefetcher follows, while the band's source lines stay in the second-level cache
+// for the next strip. Square 64-pixel tiles were measured about 1.5 x slower (24 bits); for
+// 4-byte pixels runs longer than about 512 began to lose again.
+constexpr size_t TurnTileWidth(size_t pixelBytes) {
+  return pixelBytes == 3 ? size_t{4096} : size_t{512};
+}
+
 // Where a result pixel's source lies in memory, as affine functions of the result column X
 // and the result's memory row m.
 struct MemoryMapping {
@@ -119,12 +129,14 @@ void CopyBand(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLa
   const ptrdiff_t lastWordRead = static_cast<ptrdiff_t>(sl.imageBytes) - 4;
   // Along a source row the band is copied a whole row at a time; down a column, in tiles.
   const bool alongRows = stepX == ptrdiff_t{kBytes} || stepX == -ptrdiff_t{kBytes};
-  const size_t tileWidth = alongRows ? std::max<size_t>(width, 1) : kTile;
+  const bool turning = kBytes >= 3 && (stepM == ptrdiff_t{kBytes} || stepM == -ptrdiff_t{kBytes});
+  const size_t tileWidth =
+      alongRows ? std::max<size_t>(width, 1) : (turning ? TurnTileWidth(kBytes) : kTile);
 
   for (size_t x0 = 0; x0 < width; x0 += tileWidth) {
     const size_t x1 = std::min(width, x0 + tileWidth);
     if constexpr (kBytes >= 3) {
-      if (stepM == ptrdiff_t{kBytes} || stepM == -ptrdiff_t{kBytes}) {
+      if (turning) {
         TurnTile<kBytes>(src, sl, dst, dl, origin, stepX, stepM, m0, m1, x0, x1);
         continue;
       }
