@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchPictures.h"
+#include "VipsPeers.h"
 #include "image/ColorConvert.h"
 #include "image/IndexedConvert.h"
 #include "image/NearestColor.h"
@@ -137,8 +138,8 @@ std::vector<Kernel> Kernels() {
       {"rotate 90 24", S, 24, 24, 3, rotate(90)},
       {"flip 32", S, 32, 32, 1.2, flip},
       {"mirror 32", S, 32, 32, 0, mirror},
-      {"rotate -90 32", S, 32, 32, 3, rotate(-90)},
-      {"rotate 90 32", S, 32, 32, 3, rotate(90)},
+      {"rotate -90 32", S, 32, 32, 2.5, rotate(-90)},
+      {"rotate 90 32", S, 32, 32, 2.5, rotate(90)},
       {"rotate -90 8", S, 8, 24, 0, rotate(-90)},
       {"rotate -90 1", S, 1, 24, 0, rotate(-90)},
   };
@@ -163,6 +164,14 @@ double NowMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Processor time of the whole process: libvips does its work on worker threads (one at a
+// time, with its concurrency at 1), which this thread's clock would not see.
+double NowProcessMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 std::string Key(const std::string& what, const PictureSize& size, bool cold = false) {
   return what + " @" + size.name + (cold ? " cold" : "");
 }
@@ -170,17 +179,19 @@ std::string Key(const std::string& what, const PictureSize& size, bool cold = fa
 // The yardstick: a memcpy of `bytes` between two buffers that have been touched already.
 class Yardstick {
  public:
-  explicit Yardstick(size_t bytes) : from_(bytes, 1), to_(bytes, 2) {}
+  explicit Yardstick(size_t bytes, double (*now)() = NowMs)
+      : from_(bytes, 1), to_(bytes, 2), now_(now) {}
   double Run() {
-    const double t0 = NowMs();
+    const double t0 = now_();
     std::memcpy(to_.data(), from_.data(), from_.size());
     benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
-    return NowMs() - t0;
+    return now_() - t0;
   }
 
  private:
   std::vector<uint8_t> from_, to_;
+  double (*now_)();
 };
 
 void RegisterAll(bool quick) {
@@ -252,6 +263,40 @@ void RegisterAll(bool quick) {
   }
 }
 
+// libvips beside each kernel it has, on the same 4K picture, paired with a memcpy the same way.
+void RegisterPeers(bool quick) {
+  const PictureSize& size = kSizes[1];
+  for (const Kernel& k : Kernels()) {
+    if (!VipsHasPeer(k.name)) continue;
+    const std::string key = Key("libvips " + k.name, size);
+    benchmark::RegisterBenchmark(
+        key.c_str(),
+        [size, k, key](benchmark::State& st) {
+          const PictureSet& set = PicturesOf(size);
+          const std::unique_ptr<VipsPeer> peer = MakeVipsPeer(k.name, SourceOf(set, k));
+          if (!peer) {
+            st.SkipWithError("libvips cannot take this picture");
+            return;
+          }
+          Yardstick memcpy(ImageBytes(k.referenceBits == 24 ? set.screen24 : set.screen[32]),
+                           NowProcessMs);
+          peer->Run();  // warms the heap, as for our kernels
+          for (auto _ : st) {
+            const double ref = memcpy.Run();
+            const double t0 = NowProcessMs();
+            if (!peer->Run()) st.SkipWithError("libvips failed");
+            const double ms = NowProcessMs() - t0;
+            st.SetIterationTime(ms / 1000);
+            Results()[key].ms.push_back(ms);
+            Results()[key].ratio.push_back(ms / ref);
+          }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(quick ? 0.02 : 0.25);
+  }
+}
+
 double MedianOf(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -272,10 +317,13 @@ void PrintRatios() {
       "run just before it; processor time of this thread (the machine may be shared), medians\n"
       "over the calls. Warm: result blocks come from memory the heap has touched before, so\n"
       "no first-touch page faults are included. Cold (4K): fresh pages for every result,\n"
-      "page faults included.\n"
-      "Linear check: kernel time 4K/1080p (4x the pixels) and 8K/4K (2x).\n\n");
-  std::printf("%-24s %7s %7s %7s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K", "4K cold",
-              "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
+      "page faults included. libvips: the same work done by libvips at 4K, warm, one thread\n"
+      "(%s).\n"
+      "Linear check: kernel time 4K/1080p (4x the pixels) and 8K/4K (2x).\n\n",
+      VipsVersionText().empty() ? "not built in: libvips-dev is missing"
+                                : VipsVersionText().c_str());
+  std::printf("%-24s %7s %7s %7s %8s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K",
+              "4K cold", "libvips", "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
   for (const Kernel& k : Kernels()) {
     double ms[3];
     for (int i = 0; i < 3; ++i) ms[i] = MedianMs(Key(k.name, kSizes[i]));
@@ -286,10 +334,13 @@ void PrintRatios() {
       std::snprintf(target, sizeof target, "<= %.1f %s", k.target,
                     ratio4k <= k.target ? "ok" : "MISSED");
     }
-    std::printf("%-24s %7.2f %7.2f %7.2f %8.2f %8.2f %7.2f %6.2f  %s\n", k.name.c_str(),
+    const double vips = MedianRatio(Key("libvips " + k.name, kSizes[1]));
+    char peer[16] = "-";
+    if (vips > 0) std::snprintf(peer, sizeof peer, "%.2f", vips);
+    std::printf("%-24s %7.2f %7.2f %7.2f %8.2f %8s %8.2f %7.2f %6.2f  %s\n", k.name.c_str(),
                 MedianRatio(Key(k.name, kSizes[0])), ratio4k, MedianRatio(Key(k.name, kSizes[2])),
-                MedianRatio(Key(k.name, kSizes[1], true)), ms[1], ms[0] > 0 ? ms[1] / ms[0] : 0,
-                ms[1] > 0 ? ms[2] / ms[1] : 0, target);
+                MedianRatio(Key(k.name, kSizes[1], true)), peer, ms[1],
+                ms[0] > 0 ? ms[1] / ms[0] : 0, ms[1] > 0 ? ms[2] / ms[1] : 0, target);
   }
   std::printf("\n");
   for (const PictureSize& s : kSizes) {
@@ -373,6 +424,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   RegisterAll(quick);
+  RegisterPeers(quick);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();
   PrintMemory();
