@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image/DibDestination.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
@@ -17,3 +18,7 @@ bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress)
 
 // 24 bits to 16 (5-5-5, BI_RGB: the top five bits of each channel), 24 (a copy) or 32 bits.
 bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress);
+
+// The same, writing the result into the caller's destination (DibDestination.h).
+bool DibTo24Bits(const PackedDib& block, DibDestination& out, ProgressSink* progress);
+bool DibToDirect(const PackedDib& block24, DibDestination& out, int bits, ProgressSink* progress);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image/DibDestination.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
@@ -19,3 +20,8 @@ std::span<const uint8_t> Standard16Palette();
 // Every pixel takes the index DibNearestColor gives it.
 bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
                   int bits, ProgressSink* progress);
+
+// The same, writing the result into the caller's destination (DibDestination.h); the colour
+// table is in the head the destination is given.
+bool DibToIndexed(const PackedDib& block24, DibDestination& out,
+                  std::span<const uint8_t> fixedPalette, int bits, ProgressSink* progress);
