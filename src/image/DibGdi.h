@@ -17,8 +17,8 @@ bool DibFromBitmap(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& out);
 // Only picture lines [top, bottom) (counted from the top) of the bitmap, as a bottom-up block
 // of bottom - top rows: what DibFromBitmap followed by a crop to those lines gives, without
 // reading the rest. False, with `out` empty, also when the lines are empty or leave the bitmap.
-bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top, uint32_t bottom,
-                        PackedDib& out);
+bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
+                        uint32_t bottom, PackedDib& out);
 
 // The same block in a movable, shareable, zero-initialised global block of exactly the block's
 // size, as the clipboard wants it. The size outputs are optional. Null on failure.

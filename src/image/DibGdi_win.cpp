@@ -1,7 +1,8 @@
+#include "image/DibGdi.h"
+
 #include <cstring>
 
 #include "image/Bytes.h"
-#include "image/DibGdi.h"
 #include "ui/DeviceContext.h"
 
 namespace {
@@ -12,9 +13,7 @@ struct InfoBuffer {
   BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(bytes); }
 };
 
-bool IsPaletteDevice(HDC dc) {
-  return (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
-}
+bool IsPaletteDevice(HDC dc) { return (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0; }
 
 // Reads a bitmap's format and then its rows into a block obtained from `allocate`.
 // GetDIBits wants the bitmap selected nowhere, so only the palette goes into the memory
@@ -36,7 +35,8 @@ class BitmapReader {
     lines_ = static_cast<UINT>(bm.bmHeight);
     query_ = InfoBuffer{};
     StoreU32(query_.bytes, kDibHeaderSize);
-    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, nullptr, query_.info(), DIB_RGB_COLORS) == 0) {
+    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, nullptr, query_.info(), DIB_RGB_COLORS) ==
+        0) {
       return false;
     }
     DibHeader header = ReadDibHeader(query_.bytes);
@@ -105,8 +105,8 @@ bool DibFromBitmap(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& out) 
   return true;
 }
 
-bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top, uint32_t bottom,
-                        PackedDib& out) {
+bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
+                        uint32_t bottom, PackedDib& out) {
   out.Reset();
   BitmapReader reader(refDC, bitmap, palette);
   if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
