@@ -5,7 +5,9 @@
 // Output buffers: the kernels allocate their result on every call. The "warm" figures keep
 // freed blocks in the heap (mallopt below), so they exclude the page faults of touching fresh
 // memory; the "cold" column gives every 4K call fresh pages (malloc_trim between calls), as the
-// first conversion after a capture sees them.
+// first conversion after a capture sees them; the "reuse" column is cold too, but the result
+// goes into a destination kept from the call before, as a command path that keeps its blocks
+// sees it. The libvips column times libvips on the same pictures, when it is built in.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -23,6 +25,7 @@
 #include "BenchPictures.h"
 #include "VipsPeers.h"
 #include "image/ColorConvert.h"
+#include "image/DibDestination.h"
 #include "image/IndexedConvert.h"
 #include "image/NearestColor.h"
 #include "image/PopularityPalette.h"
@@ -70,13 +73,22 @@ const PictureSet& PicturesOf(const PictureSize& size) {
 
 enum class Content { kScreen, kPhoto };
 
+// A kernel's two entry points, made from one generic lambda: the one that hands out a new
+// block, and the one that writes into a destination the caller holds.
+struct KernelRun {
+  template <typename F>
+  KernelRun(F f) : newBlock(f), into(f) {}  // not explicit: the table below lists bare lambdas
+  std::function<bool(const PackedDib&, PackedDib&)> newBlock;
+  std::function<bool(const PackedDib&, DibDestination&)> into;
+};
+
 struct Kernel {
   std::string name;
   Content content;
   int sourceBits;     // which picture of the set it reads
   int referenceBits;  // memcpy of a picture of this depth is the yardstick
   double target;      // at 4K, warm; 0 for none
-  std::function<bool(const PackedDib&, PackedDib&)> run;
+  KernelRun run;
 };
 
 const PackedDib& SourceOf(const PictureSet& set, const Kernel& k) {
@@ -86,29 +98,21 @@ const PackedDib& SourceOf(const PictureSet& set, const Kernel& k) {
 
 std::vector<Kernel> Kernels() {
   const auto toIndexed = [](std::span<const uint8_t> palette, int bits) {
-    return [palette, bits](const PackedDib& in, PackedDib& out) {
+    return [palette, bits](const PackedDib& in, auto& out) {
       return DibToIndexed(in, out, palette, bits, nullptr);
     };
   };
   const auto toDirect = [](int bits) {
-    return
-        [bits](const PackedDib& in, PackedDib& out) { return DibToDirect(in, out, bits, nullptr); };
+    return [bits](const PackedDib& in, auto& out) { return DibToDirect(in, out, bits, nullptr); };
   };
   const auto rotate = [](int angle) {
-    return
-        [angle](const PackedDib& in, PackedDib& out) { return DibRotate(in, angle, out, nullptr); };
+    return [angle](const PackedDib& in, auto& out) { return DibRotate(in, angle, out, nullptr); };
   };
-  const auto to24 = [](const PackedDib& in, PackedDib& out) {
-    return DibTo24Bits(in, out, nullptr);
-  };
-  const auto mirror = [](const PackedDib& in, PackedDib& out) {
-    return DibMirror(in, out, nullptr);
-  };
-  const auto flip = [](const PackedDib& in, PackedDib& out) { return DibFlip(in, out, nullptr); };
-  const auto grey = [](const PackedDib& in, PackedDib& out) {
-    return DibGreyscale(in, out, nullptr);
-  };
-  const auto negative = [](const PackedDib& in, PackedDib& out) {
+  const auto to24 = [](const PackedDib& in, auto& out) { return DibTo24Bits(in, out, nullptr); };
+  const auto mirror = [](const PackedDib& in, auto& out) { return DibMirror(in, out, nullptr); };
+  const auto flip = [](const PackedDib& in, auto& out) { return DibFlip(in, out, nullptr); };
+  const auto grey = [](const PackedDib& in, auto& out) { return DibGreyscale(in, out, nullptr); };
+  const auto negative = [](const PackedDib& in, auto& out) {
     return DibNegative(in, out, nullptr);
   };
   const auto none = std::span<const uint8_t>{};
@@ -243,14 +247,14 @@ void RegisterAll(bool quick) {
               Yardstick memcpy(ImageBytes(k.referenceBits == 24 ? set.screen24 : set.screen[32]));
               if (!cold) {  // a first call, untimed, brings the heap up to the result's size
                 PackedDib out;
-                k.run(in, out);
+                k.run.newBlock(in, out);
               }
               for (auto _ : st) {
                 if (cold) malloc_trim(0);  // the result lands on pages never touched before
                 const double ref = memcpy.Run();
                 const double t0 = NowMs();
                 PackedDib out;
-                if (!k.run(in, out)) st.SkipWithError("kernel failed");
+                if (!k.run.newBlock(in, out)) st.SkipWithError("kernel failed");
                 benchmark::DoNotOptimize(out.data());
                 const double ms = NowMs() - t0;
                 st.SetIterationTime(ms / 1000);
@@ -260,6 +264,40 @@ void RegisterAll(bool quick) {
             }));
       }
     }
+  }
+}
+
+// The command path that writes into a destination it keeps (a DIB section's bits, a block of
+// the same size from the last command): cold as the "cold" column, fresh pages for everything
+// the kernel allocates, but the result lands in memory the first command touched.
+void RegisterReuse(bool quick) {
+  const PictureSize& size = kSizes[1];
+  for (const Kernel& k : Kernels()) {
+    const std::string key = Key(k.name, size, true) + " reuse";
+    benchmark::RegisterBenchmark(
+        key.c_str(),
+        [size, k, key](benchmark::State& st) {
+          const PictureSet& set = PicturesOf(size);
+          const PackedDib& in = SourceOf(set, k);
+          Yardstick memcpy(ImageBytes(k.referenceBits == 24 ? set.screen24 : set.screen[32]));
+          PackedDib kept;
+          DibBlockDestination destination(kept);
+          k.run.into(in, destination);  // the earlier command that left the block
+          for (auto _ : st) {
+            malloc_trim(0);
+            const double ref = memcpy.Run();
+            const double t0 = NowMs();
+            if (!k.run.into(in, destination)) st.SkipWithError("kernel failed");
+            benchmark::DoNotOptimize(kept.data());
+            const double ms = NowMs() - t0;
+            st.SetIterationTime(ms / 1000);
+            Results()[key].ms.push_back(ms);
+            Results()[key].ratio.push_back(ms / ref);
+          }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(quick ? 0.02 : 0.25);
   }
 }
 
@@ -317,13 +355,15 @@ void PrintRatios() {
       "run just before it; processor time of this thread (the machine may be shared), medians\n"
       "over the calls. Warm: result blocks come from memory the heap has touched before, so\n"
       "no first-touch page faults are included. Cold (4K): fresh pages for every result,\n"
-      "page faults included. libvips: the same work done by libvips at 4K, warm, one thread\n"
+      "page faults included. Reuse (4K, cold): the same, but the kernel writes into a\n"
+      "destination kept from the command before (DibDestination.h), as the command path does.\n"
+      "libvips: the same work done by libvips at 4K, warm, one thread\n"
       "(%s).\n"
       "Linear check: kernel time 4K/1080p (4x the pixels) and 8K/4K (2x).\n\n",
       VipsVersionText().empty() ? "not built in: libvips-dev is missing"
                                 : VipsVersionText().c_str());
-  std::printf("%-24s %7s %7s %7s %8s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K",
-              "4K cold", "libvips", "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
+  std::printf("%-24s %7s %7s %7s %8s %8s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K",
+              "4K cold", "reuse", "libvips", "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
   for (const Kernel& k : Kernels()) {
     double ms[3];
     for (int i = 0; i < 3; ++i) ms[i] = MedianMs(Key(k.name, kSizes[i]));
@@ -337,9 +377,10 @@ void PrintRatios() {
     const double vips = MedianRatio(Key("libvips " + k.name, kSizes[1]));
     char peer[16] = "-";
     if (vips > 0) std::snprintf(peer, sizeof peer, "%.2f", vips);
-    std::printf("%-24s %7.2f %7.2f %7.2f %8.2f %8s %8.2f %7.2f %6.2f  %s\n", k.name.c_str(),
+    std::printf("%-24s %7.2f %7.2f %7.2f %8.2f %8.2f %8s %8.2f %7.2f %6.2f  %s\n", k.name.c_str(),
                 MedianRatio(Key(k.name, kSizes[0])), ratio4k, MedianRatio(Key(k.name, kSizes[2])),
-                MedianRatio(Key(k.name, kSizes[1], true)), peer, ms[1],
+                MedianRatio(Key(k.name, kSizes[1], true)),
+                MedianRatio(Key(k.name, kSizes[1], true) + " reuse"), peer, ms[1],
                 ms[0] > 0 ? ms[1] / ms[0] : 0, ms[1] > 0 ? ms[2] / ms[1] : 0, target);
   }
   std::printf("\n");
@@ -424,6 +465,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   RegisterAll(quick);
+  RegisterReuse(quick);
   RegisterPeers(quick);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();
