@@ -5,7 +5,9 @@
 // Output buffers: the kernels allocate their result on every call. The "warm" figures keep
 // freed blocks in the heap (mallopt below), so they exclude the page faults of touching fresh
 // memory; the "cold" column gives every 4K call fresh pages (malloc_trim between calls), as the
-// first conversion after a capture sees them.
+// first conversion after a capture sees them; the "reuse" column is cold too, but the result
+// goes into a destination kept from the call before, as a command path that keeps its blocks
+// sees it. The libvips column times libvips on the same pictures, when it is built in.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -21,7 +24,9 @@
 #include <vector>
 
 #include "BenchPictures.h"
+#include "VipsPeers.h"
 #include "image/ColorConvert.h"
+#include "image/DibDestination.h"
 #include "image/IndexedConvert.h"
 #include "image/NearestColor.h"
 #include "image/PopularityPalette.h"
@@ -58,16 +63,29 @@ const PictureSet& PicturesOf(const PictureSize& size) {
     set = std::make_unique<PictureSet>();
     set->screen24 = MakeScreenshotPicture(size.width, size.height);
     set->photo24 = MakePhotoPicture(size.width, size.height);
-    DibToIndexed(set->screen24, set->screen[1], MonochromePalette(), 1, nullptr);
-    DibToIndexed(set->screen24, set->screen[4], {}, 4, nullptr);
-    DibToIndexed(set->screen24, set->screen[8], {}, 8, nullptr);
-    DibToDirect(set->screen24, set->screen[16], 16, nullptr);
-    DibToDirect(set->screen24, set->screen[32], 32, nullptr);
+    const bool made = DibToIndexed(set->screen24, set->screen[1], MonochromePalette(), 1, nullptr) &&
+                      DibToIndexed(set->screen24, set->screen[4], {}, 4, nullptr) &&
+                      DibToIndexed(set->screen24, set->screen[8], {}, 8, nullptr) &&
+                      DibToDirect(set->screen24, set->screen[16], 16, nullptr) &&
+                      DibToDirect(set->screen24, set->screen[32], 32, nullptr);
+    if (!made) {
+      std::fprintf(stderr, "the %s pictures could not be made\n", size.name);
+      std::exit(1);
+    }
   }
   return *set;
 }
 
 enum class Content { kScreen, kPhoto };
+
+// A kernel's two entry points, made from one generic lambda: the one that hands out a new
+// block, and the one that writes into a destination the caller holds.
+struct KernelRun {
+  template <typename F>
+  KernelRun(F f) : newBlock(f), into(f) {}  // not explicit: the table below lists bare lambdas
+  std::function<bool(const PackedDib&, PackedDib&)> newBlock;
+  std::function<bool(const PackedDib&, DibDestination&)> into;
+};
 
 struct Kernel {
   std::string name;
@@ -75,7 +93,7 @@ struct Kernel {
   int sourceBits;     // which picture of the set it reads
   int referenceBits;  // memcpy of a picture of this depth is the yardstick
   double target;      // at 4K, warm; 0 for none
-  std::function<bool(const PackedDib&, PackedDib&)> run;
+  KernelRun run;
 };
 
 const PackedDib& SourceOf(const PictureSet& set, const Kernel& k) {
@@ -85,29 +103,21 @@ const PackedDib& SourceOf(const PictureSet& set, const Kernel& k) {
 
 std::vector<Kernel> Kernels() {
   const auto toIndexed = [](std::span<const uint8_t> palette, int bits) {
-    return [palette, bits](const PackedDib& in, PackedDib& out) {
+    return [palette, bits](const PackedDib& in, auto& out) {
       return DibToIndexed(in, out, palette, bits, nullptr);
     };
   };
   const auto toDirect = [](int bits) {
-    return
-        [bits](const PackedDib& in, PackedDib& out) { return DibToDirect(in, out, bits, nullptr); };
+    return [bits](const PackedDib& in, auto& out) { return DibToDirect(in, out, bits, nullptr); };
   };
   const auto rotate = [](int angle) {
-    return
-        [angle](const PackedDib& in, PackedDib& out) { return DibRotate(in, angle, out, nullptr); };
+    return [angle](const PackedDib& in, auto& out) { return DibRotate(in, angle, out, nullptr); };
   };
-  const auto to24 = [](const PackedDib& in, PackedDib& out) {
-    return DibTo24Bits(in, out, nullptr);
-  };
-  const auto mirror = [](const PackedDib& in, PackedDib& out) {
-    return DibMirror(in, out, nullptr);
-  };
-  const auto flip = [](const PackedDib& in, PackedDib& out) { return DibFlip(in, out, nullptr); };
-  const auto grey = [](const PackedDib& in, PackedDib& out) {
-    return DibGreyscale(in, out, nullptr);
-  };
-  const auto negative = [](const PackedDib& in, PackedDib& out) {
+  const auto to24 = [](const PackedDib& in, auto& out) { return DibTo24Bits(in, out, nullptr); };
+  const auto mirror = [](const PackedDib& in, auto& out) { return DibMirror(in, out, nullptr); };
+  const auto flip = [](const PackedDib& in, auto& out) { return DibFlip(in, out, nullptr); };
+  const auto grey = [](const PackedDib& in, auto& out) { return DibGreyscale(in, out, nullptr); };
+  const auto negative = [](const PackedDib& in, auto& out) {
     return DibNegative(in, out, nullptr);
   };
   const auto none = std::span<const uint8_t>{};
@@ -137,8 +147,8 @@ std::vector<Kernel> Kernels() {
       {"rotate 90 24", S, 24, 24, 3, rotate(90)},
       {"flip 32", S, 32, 32, 1.2, flip},
       {"mirror 32", S, 32, 32, 0, mirror},
-      {"rotate -90 32", S, 32, 32, 3, rotate(-90)},
-      {"rotate 90 32", S, 32, 32, 3, rotate(90)},
+      {"rotate -90 32", S, 32, 32, 2.5, rotate(-90)},
+      {"rotate 90 32", S, 32, 32, 2.5, rotate(90)},
       {"rotate -90 8", S, 8, 24, 0, rotate(-90)},
       {"rotate -90 1", S, 1, 24, 0, rotate(-90)},
   };
@@ -163,6 +173,14 @@ double NowMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Processor time of the whole process: libvips does its work on worker threads (one at a
+// time, with its concurrency at 1), which this thread's clock would not see.
+double NowProcessMs() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 std::string Key(const std::string& what, const PictureSize& size, bool cold = false) {
   return what + " @" + size.name + (cold ? " cold" : "");
 }
@@ -170,17 +188,19 @@ std::string Key(const std::string& what, const PictureSize& size, bool cold = fa
 // The yardstick: a memcpy of `bytes` between two buffers that have been touched already.
 class Yardstick {
  public:
-  explicit Yardstick(size_t bytes) : from_(bytes, 1), to_(bytes, 2) {}
+  explicit Yardstick(size_t bytes, double (*now)() = NowMs)
+      : from_(bytes, 1), to_(bytes, 2), now_(now) {}
   double Run() {
-    const double t0 = NowMs();
+    const double t0 = now_();
     std::memcpy(to_.data(), from_.data(), from_.size());
     benchmark::DoNotOptimize(to_.data());
     benchmark::ClobberMemory();
-    return NowMs() - t0;
+    return now_() - t0;
   }
 
  private:
   std::vector<uint8_t> from_, to_;
+  double (*now_)();
 };
 
 void RegisterAll(bool quick) {
@@ -232,14 +252,14 @@ void RegisterAll(bool quick) {
               Yardstick memcpy(ImageBytes(k.referenceBits == 24 ? set.screen24 : set.screen[32]));
               if (!cold) {  // a first call, untimed, brings the heap up to the result's size
                 PackedDib out;
-                k.run(in, out);
+                k.run.newBlock(in, out);
               }
               for (auto _ : st) {
                 if (cold) malloc_trim(0);  // the result lands on pages never touched before
                 const double ref = memcpy.Run();
                 const double t0 = NowMs();
                 PackedDib out;
-                if (!k.run(in, out)) st.SkipWithError("kernel failed");
+                if (!k.run.newBlock(in, out)) st.SkipWithError("kernel failed");
                 benchmark::DoNotOptimize(out.data());
                 const double ms = NowMs() - t0;
                 st.SetIterationTime(ms / 1000);
@@ -249,6 +269,74 @@ void RegisterAll(bool quick) {
             }));
       }
     }
+  }
+}
+
+// The command path that writes into a destination it keeps (a DIB section's bits, a block of
+// the same size from the last command): cold as the "cold" column, fresh pages for everything
+// the kernel allocates, but the result lands in memory the first command touched.
+void RegisterReuse(bool quick) {
+  const PictureSize& size = kSizes[1];
+  for (const Kernel& k : Kernels()) {
+    const std::string key = Key(k.name, size, true) + " reuse";
+    benchmark::RegisterBenchmark(
+        key.c_str(),
+        [size, k, key](benchmark::State& st) {
+          const PictureSet& set = PicturesOf(size);
+          const PackedDib& in = SourceOf(set, k);
+          Yardstick memcpy(ImageBytes(k.referenceBits == 24 ? set.screen24 : set.screen[32]));
+          PackedDib kept;
+          DibBlockDestination destination(kept);
+          k.run.into(in, destination);  // the earlier command that left the block
+          for (auto _ : st) {
+            malloc_trim(0);
+            const double ref = memcpy.Run();
+            const double t0 = NowMs();
+            if (!k.run.into(in, destination)) st.SkipWithError("kernel failed");
+            benchmark::DoNotOptimize(kept.data());
+            const double ms = NowMs() - t0;
+            st.SetIterationTime(ms / 1000);
+            Results()[key].ms.push_back(ms);
+            Results()[key].ratio.push_back(ms / ref);
+          }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(quick ? 0.02 : 0.25);
+  }
+}
+
+// libvips beside each kernel it has, on the same 4K picture, paired with a memcpy the same way.
+void RegisterPeers(bool quick) {
+  const PictureSize& size = kSizes[1];
+  for (const Kernel& k : Kernels()) {
+    if (!VipsHasPeer(k.name)) continue;
+    const std::string key = Key("libvips " + k.name, size);
+    benchmark::RegisterBenchmark(
+        key.c_str(),
+        [size, k, key](benchmark::State& st) {
+          const PictureSet& set = PicturesOf(size);
+          const std::unique_ptr<VipsPeer> peer = MakeVipsPeer(k.name, SourceOf(set, k));
+          if (!peer) {
+            st.SkipWithError("libvips cannot take this picture");
+            return;
+          }
+          Yardstick memcpy(ImageBytes(k.referenceBits == 24 ? set.screen24 : set.screen[32]),
+                           NowProcessMs);
+          peer->Run();  // warms the heap, as for our kernels
+          for (auto _ : st) {
+            const double ref = memcpy.Run();
+            const double t0 = NowProcessMs();
+            if (!peer->Run()) st.SkipWithError("libvips failed");
+            const double ms = NowProcessMs() - t0;
+            st.SetIterationTime(ms / 1000);
+            Results()[key].ms.push_back(ms);
+            Results()[key].ratio.push_back(ms / ref);
+          }
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(quick ? 0.02 : 0.25);
   }
 }
 
@@ -272,10 +360,15 @@ void PrintRatios() {
       "run just before it; processor time of this thread (the machine may be shared), medians\n"
       "over the calls. Warm: result blocks come from memory the heap has touched before, so\n"
       "no first-touch page faults are included. Cold (4K): fresh pages for every result,\n"
-      "page faults included.\n"
-      "Linear check: kernel time 4K/1080p (4x the pixels) and 8K/4K (2x).\n\n");
-  std::printf("%-24s %7s %7s %7s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K", "4K cold",
-              "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
+      "page faults included. Reuse (4K, cold): the same, but the kernel writes into a\n"
+      "destination kept from the command before (DibDestination.h), as the command path does.\n"
+      "libvips: the same work done by libvips at 4K, warm, one thread\n"
+      "(%s).\n"
+      "Linear check: kernel time 4K/1080p (4x the pixels) and 8K/4K (2x).\n\n",
+      VipsVersionText().empty() ? "not built in: libvips-dev is missing"
+                                : VipsVersionText().c_str());
+  std::printf("%-24s %7s %7s %7s %8s %8s %8s %8s %7s %6s  %s\n", "kernel", "1080p", "4K", "8K",
+              "4K cold", "reuse", "libvips", "4K cpu ms", "4K/1080", "8K/4K", "target at 4K");
   for (const Kernel& k : Kernels()) {
     double ms[3];
     for (int i = 0; i < 3; ++i) ms[i] = MedianMs(Key(k.name, kSizes[i]));
@@ -286,10 +379,14 @@ void PrintRatios() {
       std::snprintf(target, sizeof target, "<= %.1f %s", k.target,
                     ratio4k <= k.target ? "ok" : "MISSED");
     }
-    std::printf("%-24s %7.2f %7.2f %7.2f %8.2f %8.2f %7.2f %6.2f  %s\n", k.name.c_str(),
+    const double vips = MedianRatio(Key("libvips " + k.name, kSizes[1]));
+    char peer[16] = "-";
+    if (vips > 0) std::snprintf(peer, sizeof peer, "%.2f", vips);
+    std::printf("%-24s %7.2f %7.2f %7.2f %8.2f %8.2f %8s %8.2f %7.2f %6.2f  %s\n", k.name.c_str(),
                 MedianRatio(Key(k.name, kSizes[0])), ratio4k, MedianRatio(Key(k.name, kSizes[2])),
-                MedianRatio(Key(k.name, kSizes[1], true)), ms[1], ms[0] > 0 ? ms[1] / ms[0] : 0,
-                ms[1] > 0 ? ms[2] / ms[1] : 0, target);
+                MedianRatio(Key(k.name, kSizes[1], true)),
+                MedianRatio(Key(k.name, kSizes[1], true) + " reuse"), peer, ms[1],
+                ms[0] > 0 ? ms[1] / ms[0] : 0, ms[1] > 0 ? ms[2] / ms[1] : 0, target);
   }
   std::printf("\n");
   for (const PictureSize& s : kSizes) {
@@ -304,6 +401,61 @@ void PrintRatios() {
 // Peak bytes of each command's path, relative to the picture as read from a true-colour
 // screen (32 bits a pixel): the blocks alive together at the worst moment, plus the kernels'
 // own tables, measured on the 4K pictures.
+// The copy and save path after the grab, measured on the heap: the lines of the scope read
+// from the picture (GDI's read is stood in for by a memcpy into a fresh block, as GetDIBits
+// fills one), then, unless the lines already are the crop, the crop written straight into the
+// block that goes to the clipboard or the file. Prints the copies of the pixels and the peak
+// of the blocks alive together, as a multiple of the picture.
+void PrintTransferMemory(const PackedDib& picture24) {
+  DibLayout whole;
+  if (!DibLayoutOf(picture24, whole)) return;
+  struct Scope {
+    const char* name;
+    Rect rect;
+  };
+  const int32_t w = whole.width, h = int32_t(whole.height);
+  const Scope scopes[] = {{"whole picture", {0, 0, w, h}},
+                          {"control (centre quarter)", {w / 4, h / 4, 3 * w / 4, 3 * h / 4}},
+                          {"range of 10 x 4", {100, 100, 110, 104}}};
+  std::printf("\nCopy and save at 4K (24 bits): copies of the pixels after the grab, peak of the\n"
+              "blocks alive together, as a multiple of the picture (%.1f MB).\n\n",
+              double(whole.imageBytes) / 1e6);
+  for (const Scope& scope : scopes) {
+    const auto used = [] { return double(mallinfo2().uordblks); };
+    const double before = used();
+    double peak = 0;
+    int copies = 0;
+    {
+      // The lines the scope covers, read from the picture.
+      DibHeader header = ReadDibHeader(picture24.data());
+      header.height = scope.rect.bottom - scope.rect.top;
+      PackedDib lines;
+      DibLayout linesLayout;
+      if (!DibAllocate(header, nullptr, lines, linesLayout, false)) return;
+      std::memcpy(lines.data() + linesLayout.pixelOffset,
+                  picture24.data() + whole.pixelOffset +
+                      whole.MemoryRowOf(uint32_t(scope.rect.bottom) - 1) * whole.rowBytes,
+                  linesLayout.imageBytes);
+      ++copies;
+      peak = std::max(peak, used() - before);
+      const Rect inLines{scope.rect.left, 0, scope.rect.right, header.height};
+      if (scope.rect.left > 0 || scope.rect.right < w) {
+        DibLayout cropLayout;
+        if (!DibCropLayout(lines, inLines, cropLayout)) return;
+        PackedDib block;
+        if (!block.Allocate(cropLayout.totalBytes, false) ||
+            !DibCropInto(lines, inLines, block.data(), block.size())) {
+          return;
+        }
+        ++copies;
+        peak = std::max(peak, used() - before);
+      }
+    }
+    std::printf("%-28s %d cop%s, peak %5.2f x\n", scope.name, copies, copies == 1 ? "y" : "ies",
+                peak / double(whole.totalBytes));
+  }
+}
+
 void PrintMemory() {
   const PictureSize& size = kSizes[1];
   const PictureSet& set = PicturesOf(size);
@@ -314,7 +466,7 @@ void PrintMemory() {
     if (table.empty()) DibPopularityPalette(in, table, 1 << bits, nullptr);
     PaletteMatcher matcher(table.data(), 1 << bits);
     DibLayout l;
-    DibLayoutOf(in, l);
+    if (!DibLayoutOf(in, l)) return 0.0;
     for (uint32_t y = 0; y < l.height; ++y) {
       const uint8_t* row = in.data() + l.pixelOffset + y * l.rowBytes;
       for (int32_t x = 0; x < l.width; ++x)
@@ -351,6 +503,7 @@ void PrintMemory() {
     const double total = picture + (r.through24 ? p24 : 0) + 2 * result + r.scratch;
     std::printf("%-28s %5.2f x  (tables %.1f MB)\n", r.command, total / picture, r.scratch / 1e6);
   }
+  PrintTransferMemory(set.screen24);
 }
 
 }  // namespace
@@ -373,6 +526,8 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   RegisterAll(quick);
+  RegisterReuse(quick);
+  RegisterPeers(quick);
   benchmark::RunSpecifiedBenchmarks();
   PrintRatios();
   PrintMemory();

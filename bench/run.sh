@@ -8,6 +8,16 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}
 [ -n "$build" ] || build="$repo/build-bench"
 [ $# -gt 0 ] && shift
+# The libvips column needs libvips-dev; run as root, the script installs it as the test command
+# installs its packages. Without it the benchmark still builds, without that column.
+if ! dpkg -s libvips-dev >/dev/null 2>&1; then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get update -qq >/dev/null && apt-get install -y -qq libvips-dev >/dev/null ||
+      echo "could not install libvips-dev: no libvips column" >&2
+  else
+    echo "libvips-dev is missing (sudo apt-get install -y libvips-dev): no libvips column" >&2
+  fi
+fi
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DZEPHIC_BENCH=ON -DZEPHIC_TESTS=OFF >/dev/null
 cmake --build "$build" --target zephic_bench -j2

@@ -141,7 +141,7 @@ bool ExpandRows(const uint8_t* srcBlock, const DibLayout& src, uint8_t* dstPixel
 
 // --- Reduction to direct colour ------------------------------------------------------------
 
-bool ToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress) {
+bool ToDirect(const PackedDib& block24, DibDestination& out, int bits, ProgressSink* progress) {
   if (bits != 16 && bits != 24 && bits != 32) return false;
   DibLayout src;
   if (!DibLayoutOf(block24, src) || src.bitCount != 24) return false;
@@ -149,12 +149,11 @@ bool ToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* 
   DibHeader header = ReadDibHeader(block24.data());
   header.bitCount = static_cast<uint16_t>(bits);
   header.compression = kBiRgb;
-  PackedDib result;
   DibLayout dst;
-  if (!DibAllocate(header, nullptr, result, dst, false)) return false;
+  uint8_t* dstPixels = DestinationRows(out, header, nullptr, dst);
+  if (dstPixels == nullptr) return false;
 
   const uint8_t* srcPixels = block24.data() + src.pixelOffset;
-  uint8_t* dstPixels = result.data() + dst.pixelOffset;
   const size_t width = size_t(src.width);
   const size_t used = width * size_t(bits / 8);
   for (uint32_t row = 0; row < src.height; ++row) {
@@ -170,30 +169,36 @@ bool ToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* 
     }
     ClearRowPadding(o, used, dst.rowBytes);
   }
-  out = std::move(result);
   return true;
 }
 
-bool To24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
+bool To24Bits(const PackedDib& block, DibDestination& out, ProgressSink* progress) {
   DibLayout src;
   if (!DibLayoutOf(block, src)) return false;
   DibHeader header = ReadDibHeader(block.data());
   header.bitCount = 24;
   header.compression = kBiRgb;
-  PackedDib result;
   DibLayout dst;
-  if (!DibAllocate(header, nullptr, result, dst, false)) return false;
-  if (!ExpandRows(block.data(), src, result.data() + dst.pixelOffset, dst, progress)) return false;
-  out = std::move(result);
-  return true;
+  uint8_t* rows = DestinationRows(out, header, nullptr, dst);
+  return rows != nullptr && ExpandRows(block.data(), src, rows, dst, progress);
 }
 
 }  // namespace
 
 bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  return HandOutResult(block, out, [&] { return To24Bits(block, out, progress); });
+  return HandOutNewBlock(block, out,
+                         [&](DibDestination& d) { return To24Bits(block, d, progress); });
 }
 
 bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress) {
-  return HandOutResult(block24, out, [&] { return ToDirect(block24, out, bits, progress); });
+  return HandOutNewBlock(block24, out,
+                         [&](DibDestination& d) { return ToDirect(block24, d, bits, progress); });
+}
+
+bool DibTo24Bits(const PackedDib& block, DibDestination& out, ProgressSink* progress) {
+  return IntoDestination([&] { return To24Bits(block, out, progress); });
+}
+
+bool DibToDirect(const PackedDib& block24, DibDestination& out, int bits, ProgressSink* progress) {
+  return IntoDestination([&] { return ToDirect(block24, out, bits, progress); });
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image/DibDestination.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
@@ -16,4 +17,10 @@
 [[nodiscard]] bool DibTo24Bits(const PackedDib& block, PackedDib& out, ProgressSink* progress);
 
 // 24 bits to 16 (5-5-5, BI_RGB: the top five bits of each channel), 24 (a copy) or 32 bits.
-[[nodiscard]] bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits, ProgressSink* progress);
+[[nodiscard]] bool DibToDirect(const PackedDib& block24, PackedDib& out, int bits,
+                               ProgressSink* progress);
+
+// The same, writing the result into the caller's destination (DibDestination.h).
+[[nodiscard]] bool DibTo24Bits(const PackedDib& block, DibDestination& out, ProgressSink* progress);
+[[nodiscard]] bool DibToDirect(const PackedDib& block24, DibDestination& out, int bits,
+                               ProgressSink* progress);

@@ -149,7 +149,7 @@ void ReduceRows(const uint8_t* srcPixels, const DibLayout& src, uint8_t* dstPixe
   }
 }
 
-bool ToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
+bool ToIndexed(const PackedDib& block24, DibDestination& out, std::span<const uint8_t> fixedPalette,
                int bits, ProgressSink* progress) {
   if (bits != 1 && bits != 4 && bits != 8) return false;
   DibLayout src;
@@ -166,18 +166,16 @@ bool ToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t
   DibHeader header = ReadDibHeader(block24.data());
   header.bitCount = static_cast<uint16_t>(bits);
   header.compression = kBiRgb;
-  PackedDib result;
   DibLayout dst;
-  if (!DibAllocate(header, fixedPalette.data(), result, dst, false)) return false;
+  uint8_t* dstPixels = DestinationRows(out, header, fixedPalette.data(), dst);
+  if (dstPixels == nullptr) return false;
 
   const uint8_t* srcPixels = block24.data() + src.pixelOffset;
-  uint8_t* dstPixels = result.data() + dst.pixelOffset;
   switch (bits) {
     case 1: ReduceRows<1>(srcPixels, src, dstPixels, dst, fixedPalette.data(), progress); break;
     case 4: ReduceRows<4>(srcPixels, src, dstPixels, dst, fixedPalette.data(), progress); break;
     default: ReduceRows<8>(srcPixels, src, dstPixels, dst, fixedPalette.data(), progress); break;
   }
-  out = std::move(result);
   return true;
 }
 
@@ -192,6 +190,12 @@ std::span<const uint8_t> Standard16Palette() {
 
 bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
                   int bits, ProgressSink* progress) {
-  return HandOutResult(block24, out,
-                       [&] { return ToIndexed(block24, out, fixedPalette, bits, progress); });
+  return HandOutNewBlock(block24, out, [&](DibDestination& d) {
+    return ToIndexed(block24, d, fixedPalette, bits, progress);
+  });
+}
+
+bool DibToIndexed(const PackedDib& block24, DibDestination& out,
+                  std::span<const uint8_t> fixedPalette, int bits, ProgressSink* progress) {
+  return IntoDestination([&] { return ToIndexed(block24, out, fixedPalette, bits, progress); });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "image/DibDestination.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
@@ -17,5 +18,12 @@ std::span<const uint8_t> Standard16Palette();
 // 24 bits to 1, 4 or 8 bits. `fixedPalette` is a table of 2^bits entries, or empty for a
 // popularity palette chosen from the picture (whose counting pass reports progress too).
 // Every pixel takes the index DibNearestColor gives it.
-[[nodiscard]] bool DibToIndexed(const PackedDib& block24, PackedDib& out, std::span<const uint8_t> fixedPalette,
-                  int bits, ProgressSink* progress);
+[[nodiscard]] bool DibToIndexed(const PackedDib& block24, PackedDib& out,
+                                std::span<const uint8_t> fixedPalette, int bits,
+                                ProgressSink* progress);
+
+// The same, writing the result into the caller's destination (DibDestination.h); the colour
+// table is in the head the destination is given.
+[[nodiscard]] bool DibToIndexed(const PackedDib& block24, DibDestination& out,
+                                std::span<const uint8_t> fixedPalette, int bits,
+                                ProgressSink* progress);

@@ -58,10 +58,9 @@ uint32_t TonePixel(uint32_t value, const ChannelExpander& expander, const Channe
 }
 
 // Pixels from `src` rows to `dst` rows (the same rows when in place); padding is carried over.
-void ToneRows(const uint8_t* srcBlock, uint8_t* dstBlock, const DibLayout& layout, Tone tone,
+void ToneRows(const uint8_t* srcBlock, uint8_t* dstPixels, const DibLayout& layout, Tone tone,
               ProgressSink* progress) {
   const uint8_t* srcPixels = srcBlock + layout.pixelOffset;
-  uint8_t* dstPixels = dstBlock + layout.pixelOffset;
   const size_t width = size_t(layout.width);
   const size_t used = width * size_t(layout.bitCount / 8);
   const auto eachRow = [&](auto&& rowTone) {
@@ -119,24 +118,16 @@ void ToneRows(const uint8_t* srcBlock, uint8_t* dstBlock, const DibLayout& layou
   }
 }
 
-// `dst` is either `src` (in place) or a block of the same layout whose header and table have
-// been copied.
-void Apply(const uint8_t* src, uint8_t* dst, const DibLayout& layout, Tone tone,
-           ProgressSink* progress) {
-  if (layout.bitCount <= 8) {
-    ToneTable(src + kDibHeaderSize, dst + kDibHeaderSize, layout.colorCount, tone, progress);
-    if (src != dst)
-      std::memcpy(dst + layout.pixelOffset, src + layout.pixelOffset, layout.imageBytes);
-    return;
-  }
-  ToneRows(src, dst, layout, tone, progress);
-}
-
 bool InPlace(PackedDib& block, Tone tone, ProgressSink* progress) {
   DibLayout layout;
   if (!DibLayoutOf(block, layout)) return false;
   try {
-    Apply(block.data(), block.data(), layout, tone, progress);
+    if (layout.bitCount <= 8) {
+      uint8_t* table = block.data() + kDibHeaderSize;
+      ToneTable(table, table, layout.colorCount, tone, progress);
+    } else {
+      ToneRows(block.data(), block.data() + layout.pixelOffset, layout, tone, progress);
+    }
   } catch (const std::bad_alloc&) {
     // Only the lookup tables are allocated, and before any pixel changes.
     return false;
@@ -144,13 +135,23 @@ bool InPlace(PackedDib& block, Tone tone, ProgressSink* progress) {
   return true;
 }
 
-bool Copying(const PackedDib& block, PackedDib& out, Tone tone, ProgressSink* progress) {
+// The destination gets the source's header as it is and its table toned (1, 4, 8 bits) or
+// unchanged (masks): what a copy of the block changed in place would hold.
+bool Copying(const PackedDib& block, DibDestination& out, Tone tone, ProgressSink* progress) {
   DibLayout layout;
-  PackedDib result;
-  if (!DibLayoutOf(block, layout) || !result.Allocate(layout.totalBytes, false)) return false;
-  std::memcpy(result.data(), block.data(), layout.pixelOffset);
-  Apply(block.data(), result.data(), layout, tone, progress);
-  out = std::move(result);
+  if (!DibLayoutOf(block, layout)) return false;
+  std::vector<uint8_t> head(block.data(), block.data() + layout.pixelOffset);
+  if (layout.bitCount <= 8) {
+    ToneTable(block.data() + kDibHeaderSize, head.data() + kDibHeaderSize, layout.colorCount, tone,
+              progress);
+  }
+  uint8_t* rows = out.RowsFor(head.data(), layout);
+  if (rows == nullptr) return false;
+  if (layout.bitCount <= 8) {
+    std::memcpy(rows, block.data() + layout.pixelOffset, layout.imageBytes);
+  } else {
+    ToneRows(block.data(), rows, layout, tone, progress);
+  }
   return true;
 }
 
@@ -165,9 +166,19 @@ bool DibNegative(PackedDib& block, ProgressSink* progress) {
 }
 
 bool DibGreyscale(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  return HandOutResult(block, out, [&] { return Copying(block, out, Tone::kGreyscale, progress); });
+  return HandOutNewBlock(
+      block, out, [&](DibDestination& d) { return Copying(block, d, Tone::kGreyscale, progress); });
 }
 
 bool DibNegative(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  return HandOutResult(block, out, [&] { return Copying(block, out, Tone::kNegative, progress); });
+  return HandOutNewBlock(
+      block, out, [&](DibDestination& d) { return Copying(block, d, Tone::kNegative, progress); });
+}
+
+bool DibGreyscale(const PackedDib& block, DibDestination& out, ProgressSink* progress) {
+  return IntoDestination([&] { return Copying(block, out, Tone::kGreyscale, progress); });
+}
+
+bool DibNegative(const PackedDib& block, DibDestination& out, ProgressSink* progress) {
+  return IntoDestination([&] { return Copying(block, out, Tone::kNegative, progress); });
 }

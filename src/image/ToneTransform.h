@@ -5,6 +5,7 @@
 // channel value v becomes 31 - v. For 16 and 32 bits the channels go through the 8-bit
 // expansion and packing of ChannelMasks.h, and bits outside the three masks become 0.
 
+#include "image/DibDestination.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
@@ -16,3 +17,8 @@
 // single pass over the pixels.
 [[nodiscard]] bool DibGreyscale(const PackedDib& block, PackedDib& out, ProgressSink* progress);
 [[nodiscard]] bool DibNegative(const PackedDib& block, PackedDib& out, ProgressSink* progress);
+
+// The same, writing the result into the caller's destination (DibDestination.h).
+[[nodiscard]] bool DibGreyscale(const PackedDib& block, DibDestination& out,
+                                ProgressSink* progress);
+[[nodiscard]] bool DibNegative(const PackedDib& block, DibDestination& out, ProgressSink* progress);

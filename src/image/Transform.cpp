@@ -15,6 +15,16 @@ namespace {
 // the source lines a tile touches in the cache until their neighbouring pixels are needed.
 constexpr uint32_t kTile = 64;
 
+// A quarter turn of 3- or 4-byte pixels is turned in 4 x 4 blocks, four result rows at a
+// time, along a run of the band that is much longer than a tile: each strip then writes four
+// long runs of result bytes and reads the source at one fixed step, which the processor's
+// stride prefetcher follows, while the band's source lines stay in the second-level cache
+// for the next strip. Square 64-pixel tiles were measured about 1.5 x slower (24 bits); for
+// 4-byte pixels runs longer than about 512 began to lose again.
+constexpr size_t TurnTileWidth(size_t pixelBytes) {
+  return pixelBytes == 3 ? size_t{4096} : size_t{512};
+}
+
 // Where a result pixel's source lies in memory, as affine functions of the result column X
 // and the result's memory row m.
 struct MemoryMapping {
@@ -119,12 +129,14 @@ void CopyBand(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const DibLa
   const ptrdiff_t lastWordRead = static_cast<ptrdiff_t>(sl.imageBytes) - 4;
   // Along a source row the band is copied a whole row at a time; down a column, in tiles.
   const bool alongRows = stepX == ptrdiff_t{kBytes} || stepX == -ptrdiff_t{kBytes};
-  const size_t tileWidth = alongRows ? std::max<size_t>(width, 1) : kTile;
+  const bool turning = kBytes >= 3 && (stepM == ptrdiff_t{kBytes} || stepM == -ptrdiff_t{kBytes});
+  const size_t tileWidth =
+      alongRows ? std::max<size_t>(width, 1) : (turning ? TurnTileWidth(kBytes) : kTile);
 
   for (size_t x0 = 0; x0 < width; x0 += tileWidth) {
     const size_t x1 = std::min(width, x0 + tileWidth);
     if constexpr (kBytes >= 3) {
-      if (stepM == ptrdiff_t{kBytes} || stepM == -ptrdiff_t{kBytes}) {
+      if (turning) {
         TurnTile<kBytes>(src, sl, dst, dl, origin, stepX, stepM, m0, m1, x0, x1);
         continue;
       }
@@ -157,7 +169,7 @@ void CopyBandBits(const uint8_t* src, const DibLayout& sl, uint8_t* dst, const D
   }
 }
 
-bool Remap(const PackedDib& block, PackedDib& out, ProgressSink* progress,
+bool Remap(const PackedDib& block, DibDestination& out, ProgressSink* progress,
            bool (*mappingOf)(const DibLayout&, PixelMapping&, int), int angle) {
   DibLayout src;
   if (!DibLayoutOf(block, src)) return false;
@@ -167,13 +179,12 @@ bool Remap(const PackedDib& block, PackedDib& out, ProgressSink* progress,
   DibHeader header = ReadDibHeader(block.data());
   header.width = mapping.width;
   header.height = src.topDown ? -mapping.height : mapping.height;
-  PackedDib result;
   DibLayout dst;
-  if (!DibAllocate(header, block.data() + kDibHeaderSize, result, dst, false)) return false;
+  uint8_t* to = DestinationRows(out, header, block.data() + kDibHeaderSize, dst);
+  if (to == nullptr) return false;
 
   const MemoryMapping mm = ToMemory(mapping, src, dst);
   const uint8_t* from = block.data() + src.pixelOffset;
-  uint8_t* to = result.data() + dst.pixelOffset;
   const size_t used = (size_t(dst.width) * size_t(dst.bitCount) + 7) / 8;
   // Rows are walked so that the source is read as one stream, in a single direction, which
   // the hardware fetches ahead best: a flip reads the source rows in memory order and fills
@@ -199,31 +210,49 @@ bool Remap(const PackedDib& block, PackedDib& out, ProgressSink* progress,
     for (uint32_t m = m0; m < m1; ++m)
       ClearRowPadding(to + size_t{m} * dst.rowBytes, used, dst.rowBytes);
   }
-  out = std::move(result);
   return true;
+}
+
+bool MirrorMappingOf(const DibLayout& l, PixelMapping& m, int) {
+  m = MirrorMapping(l.width, static_cast<int32_t>(l.height));
+  return true;
+}
+
+bool FlipMappingOf(const DibLayout& l, PixelMapping& m, int) {
+  m = FlipMapping(l.width, static_cast<int32_t>(l.height));
+  return true;
+}
+
+bool RotationMappingOf(const DibLayout& l, PixelMapping& m, int angle) {
+  return RotationMapping(l.width, static_cast<int32_t>(l.height), angle, m);
 }
 
 }  // namespace
 
 bool DibMirror(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  const auto mirror = [](const DibLayout& l, PixelMapping& m, int) {
-    m = MirrorMapping(l.width, static_cast<int32_t>(l.height));
-    return true;
-  };
-  return HandOutResult(block, out, [&] { return Remap(block, out, progress, mirror, 0); });
+  return HandOutNewBlock(
+      block, out, [&](DibDestination& d) { return Remap(block, d, progress, MirrorMappingOf, 0); });
 }
 
 bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress) {
-  const auto flip = [](const DibLayout& l, PixelMapping& m, int) {
-    m = FlipMapping(l.width, static_cast<int32_t>(l.height));
-    return true;
-  };
-  return HandOutResult(block, out, [&] { return Remap(block, out, progress, flip, 0); });
+  return HandOutNewBlock(
+      block, out, [&](DibDestination& d) { return Remap(block, d, progress, FlipMappingOf, 0); });
 }
 
 bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress) {
-  const auto rotate = [](const DibLayout& l, PixelMapping& m, int a) {
-    return RotationMapping(l.width, static_cast<int32_t>(l.height), a, m);
-  };
-  return HandOutResult(block, out, [&] { return Remap(block, out, progress, rotate, angle); });
+  return HandOutNewBlock(block, out, [&](DibDestination& d) {
+    return Remap(block, d, progress, RotationMappingOf, angle);
+  });
+}
+
+bool DibMirror(const PackedDib& block, DibDestination& out, ProgressSink* progress) {
+  return IntoDestination([&] { return Remap(block, out, progress, MirrorMappingOf, 0); });
+}
+
+bool DibFlip(const PackedDib& block, DibDestination& out, ProgressSink* progress) {
+  return IntoDestination([&] { return Remap(block, out, progress, FlipMappingOf, 0); });
+}
+
+bool DibRotate(const PackedDib& block, int angle, DibDestination& out, ProgressSink* progress) {
+  return IntoDestination([&] { return Remap(block, out, progress, RotationMappingOf, angle); });
 }

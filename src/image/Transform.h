@@ -7,6 +7,7 @@
 //
 // Progress is reported once per row of the result, the k-th row walked at k x 100 / rows.
 
+#include "image/DibDestination.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
 
@@ -14,4 +15,11 @@
 [[nodiscard]] bool DibFlip(const PackedDib& block, PackedDib& out, ProgressSink* progress);
 // angle -90 turns clockwise, 90 counter-clockwise, 180 a half turn; other angles are refused.
 // The resolution fields are copied as they are, not exchanged.
-[[nodiscard]] bool DibRotate(const PackedDib& block, int angle, PackedDib& out, ProgressSink* progress);
+[[nodiscard]] bool DibRotate(const PackedDib& block, int angle, PackedDib& out,
+                             ProgressSink* progress);
+
+// The same, writing the result into the caller's destination (DibDestination.h).
+[[nodiscard]] bool DibMirror(const PackedDib& block, DibDestination& out, ProgressSink* progress);
+[[nodiscard]] bool DibFlip(const PackedDib& block, DibDestination& out, ProgressSink* progress);
+[[nodiscard]] bool DibRotate(const PackedDib& block, int angle, DibDestination& out,
+                             ProgressSink* progress);
