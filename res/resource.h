@@ -15,6 +15,9 @@
 #define IDD_CURSOR_PASTE 144
 #define IDS_APP_TITLE 57344
 
+// Strings: messages of copy, save, paste, open and drop
+#define IDS_OPEN_FAILED 200
+
 // Commands of the program
 #define ID_CAPTURE 32772
 #define ID_COPY_RANGE 32787

@@ -9,6 +9,7 @@
 #include "transfer/FileDialogs.h"
 #include "transfer/PathText.h"
 #include "transfer/PictureFile.h"
+#include "transfer/TransferMessage.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 
@@ -94,7 +95,10 @@ void CMainFrame::OpenPictureFile() {
 int CMainFrame::LoadPictureFile(const std::wstring& path) {
   WindowDc dc(hwnd());
   GdiBitmap bitmap = LoadBmpFileAsSection(dc.get(), path);
-  if (!bitmap) return 0;
+  if (!bitmap) {
+    ShowTransferMessage(hwnd(), IDS_OPEN_FAILED, path);
+    return 0;
+  }
   AdoptPicture(std::move(bitmap), L"File", CTLKIND_FILE);
   return 1;
 }

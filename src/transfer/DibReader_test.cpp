@@ -96,7 +96,7 @@ uint32_t Entry(size_t i) {
 Bytes Triples(size_t entries) {
   Bytes out;
   for (size_t i = 0; i < entries; ++i) {
-    out.insert(out.end(), {uint8_t(Entry(i)), uint8_t(Entry(i) >> 8), uint8_t(Entry(i) >> 16)});
+    for (const int shift : {0, 8, 16}) out.push_back(uint8_t(Entry(i) >> shift));
   }
   return out;
 }
