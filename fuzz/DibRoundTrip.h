@@ -15,7 +15,7 @@
 // Such inputs are parsed but not decoded here (the decoder has its own target, whose
 // pictures are small).
 inline bool TooLargeToDecodeHere(const ExternalDibInfo& info) {
-  constexpr size_t kLargestDecodedPicture = size_t{4} << 20;
+  constexpr size_t kLargestDecodedPicture = size_t{256} << 10;
   return info.rowsEncoding != kBiRgb && info.layout.imageBytes > kLargestDecodedPicture;
 }
 
