@@ -10,6 +10,15 @@
 #include "image/PackedDib.h"
 #include "transfer/DibReader.h"
 
+// A run-length stream of a few bytes may describe a picture of up to kMaxDibImageBytes,
+// which the program reads as it should; the fuzzer, though, would stop at its memory limit.
+// Such inputs are parsed but not decoded here (the decoder has its own target, whose
+// pictures are small).
+inline bool TooLargeToDecodeHere(const ExternalDibInfo& info) {
+  constexpr size_t kLargestDecodedPicture = size_t{256} << 10;
+  return info.rowsEncoding != kBiRgb && info.layout.imageBytes > kLargestDecodedPicture;
+}
+
 inline void CheckReadBlock(const ExternalDibInfo& info, size_t inputSize, const PackedDib& block) {
   FUZZ_CHECK(info.rowsOffset <= inputSize && info.rowsLength <= inputSize - info.rowsOffset);
   FUZZ_CHECK(info.headerAndTable.size() == info.layout.pixelOffset);

@@ -50,7 +50,21 @@ DIBS = {
     "rgb32_advisory_palette": header(2, 1, 32, clr_used=4) + table(4) + rows(2, 1, 32),
     "rgb24_cut_by_one": (header(3, 2, 24) + rows(3, 2, 24))[:-1],
     "rle8": header(4, 2, 8, compression=1) + table(256) + bytes(8),
+    "rle8_short_table": header(4, 3, 8, compression=1, clr_used=3) + table(3)
+    + bytes([2, 1, 2, 2, 0, 0, 0, 3, 0, 1, 2, 0, 0, 2, 1, 1, 1, 2, 0, 1]),
+    "rle4": header(5, 2, 4, compression=2) + table(16)
+    + bytes([3, 0x12, 0, 0, 0, 5, 0x12, 0x34, 0x50, 0, 0, 1]),
+    "rle8_topdown": header(4, -2, 8, compression=1) + table(256) + bytes([4, 1, 0, 1]),
     "os2_core": struct.pack("<IHHHH", 12, 2, 2, 1, 24) + bytes(16),
+    "os2_core_pal4": struct.pack("<IHHHH", 12, 3, 2, 1, 4) + bytes(range(48)) + rows(3, 2, 4),
+    "os2_v2_pal8": header(3, 2, 8, size=64, clr_used=2) + table(2) + rows(3, 2, 8),
+    "os2_v2_short_rle4": struct.pack("<IiiHHI", 20, 4, 1, 1, 4, 2) + table(16)
+    + bytes([4, 0x21, 0, 1]),
+    "v3_alpha_bitfields": header(2, 1, 32, compression=6, size=56,
+                                 inside_masks=masks(0xFF0000, 0xFF00, 0xFF, 0xFF000000))
+    + rows(2, 1, 32),
+    "alpha_bitfields16": header(2, 1, 16, compression=6) + masks(0x7C00, 0x3E0, 0x1F, 0x8000)
+    + rows(2, 1, 16),
     "huge": header(0x7FFFFFFF, -0x7FFFFFFF, 32) + bytes(16),
 }
 
@@ -75,6 +89,24 @@ FILES = {
     "offset_past_end": bmp_file(DIBS["rgb24"], 0xFFFFFF),
     "rgb24_cut_by_one": bmp_file(DIBS["rgb24_cut_by_one"]),
     "not_bm": b"BA" + bmp_file(DIBS["rgb24"])[2:],
+    "rle8": bmp_file(DIBS["rle8_short_table"], 14 + 40 + 12),
+    "rle4_with_gap": bmp_file(header(5, 2, 4, compression=2) + table(16) + b"\xEE" * 4
+                              + bytes([3, 0x12, 0, 2, 1, 1, 2, 0x34, 0, 1]), 14 + 40 + 64 + 4),
+    "os2_core_pal8_short_table": bmp_file(struct.pack("<IHHHH", 12, 4, 2, 1, 8) + bytes(range(9))
+                                          + rows(4, 2, 8), 14 + 12 + 9),
+    "os2_core_rgb24": bmp_file(DIBS["os2_core"], 14 + 12),
+    "os2_v2_pal8": bmp_file(DIBS["os2_v2_pal8"], 14 + 64 + 8),
+}
+
+# The decoder's own inputs: bits (odd: 4), width - 1, height - 1, table entries - 1, then
+# the stream.
+RLE_STREAMS = {
+    "rle8_every_code": bytes([0, 7, 3, 255]) + bytes([3, 1, 0, 3, 4, 5, 6, 0, 0, 0, 0, 2, 1, 1,
+                                                      2, 9, 0, 0, 0, 4, 7, 8, 7, 8, 0, 1]),
+    "rle4_every_code": bytes([1, 6, 2, 15]) + bytes([5, 0x12, 0, 5, 0x12, 0x34, 0x50, 0, 0, 0,
+                                                     0, 2, 2, 0, 9, 0xAB, 0, 1]),
+    "rle8_past_the_edges": bytes([2, 3, 1, 3]) + bytes([200, 5, 0, 2, 255, 255, 0, 9, 1, 2, 3]),
+    "rle4_cut_in_absolute_run": bytes([3, 9, 3, 255]) + bytes([0, 200, 0x12, 0x34]),
 }
 
 
@@ -189,3 +221,4 @@ write("fuzz_bmp_file", FILES)
 write("fuzz_dib_crop", CROPS)
 write("fuzz_icon_frame", ICONS)
 write("fuzz_icon_file", ICON_FILES)
+write("fuzz_rle_decode", RLE_STREAMS)

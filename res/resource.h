@@ -16,6 +16,9 @@
 #define IDS_APP_TITLE 57344
 #define IDS_SAVE_FAILED 210
 
+// Strings: messages of copy, save, paste, open and drop
+#define IDS_OPEN_FAILED 200
+
 // Commands of the program
 #define ID_CAPTURE 32772
 #define ID_COPY_RANGE 32787

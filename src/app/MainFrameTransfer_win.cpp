@@ -8,6 +8,7 @@
 #include "transfer/FileDialogs.h"
 #include "text/PathText.h"
 #include "transfer/PictureFile.h"
+#include "transfer/TransferMessage.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/ProgramMessage.h"
@@ -77,7 +78,10 @@ void CMainFrame::OpenPictureFile() {
 int CMainFrame::LoadPictureFile(const std::wstring& path) {
   WindowDc dc(hwnd());
   GdiBitmap bitmap = LoadBmpFileAsSection(dc.get(), path);
-  if (!bitmap) return 0;
+  if (!bitmap) {
+    ShowTransferMessage(hwnd(), IDS_OPEN_FAILED, path);
+    return 0;
+  }
   AdoptPicture(std::move(bitmap), L"File", CTLKIND_FILE);
   return 1;
 }

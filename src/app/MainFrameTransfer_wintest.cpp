@@ -16,6 +16,7 @@
 #include "transfer/Clipboard.h"
 #include "transfer/ClipboardTestSupport.h"
 #include "ui/DeviceContext.h"
+#include "ui/MessageBoxAnswerer.h"
 
 namespace {
 
@@ -258,9 +259,14 @@ TEST(PasteOpenDrop, MalformedInputLeavesThePreviousPicture) {
   StoreU16(&spoiled[14], 2);
   cases.push_back({"2 bits per pixel", spoiled});
   spoiled.assign(good.data(), good.data() + good.size());
+  StoreI32(&spoiled[8], -6);
   StoreU16(&spoiled[14], 8);
-  StoreU32(&spoiled[16], 1);  // RLE8
-  cases.push_back({"run-length encoded", spoiled});
+  StoreU32(&spoiled[16], 1);  // RLE8, which runs bottom-up only
+  StoreU32(&spoiled[32], 1);  // one table entry; the rest of the block is a stream
+  cases.push_back({"run-length encoded top-down", spoiled});
+  spoiled.assign(good.data(), good.data() + good.size());
+  StoreU32(&spoiled[16], 4);  // JPEG
+  cases.push_back({"JPEG inside", spoiled});
   cases.push_back({"a header only", {good.data(), good.data() + 40}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,14 +274,22 @@ TEST(PasteOpenDrop, MalformedInputLeavesThePreviousPicture) {
     t.frame->PastePicture();
     EXPECT_EQ(t.frame->View().GetPictureBitmap(), before);
   }
-  // A file that is no bitmap, and one that is gone.
+  // A file that is no bitmap, and one that is gone: each named in a message.
   const std::wstring junk = TempFilePath(L"zephic-junk.bmp");
   HANDLE file = CreateFileW(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   DWORD written = 0;
   WriteFile(file, "BMnot really", 12, &written, nullptr);
   CloseHandle(file);
-  EXPECT_EQ(t.frame->LoadPictureFile(junk), 0);
-  EXPECT_EQ(t.frame->LoadPictureFile(TempFilePath(L"zephic-gone.bmp")), 0);
+  const std::wstring gone = TempFilePath(L"zephic-gone.bmp");
+  {
+    MessageBoxAnswerer answerer;
+    EXPECT_EQ(t.frame->LoadPictureFile(junk), 0);
+    EXPECT_EQ(t.frame->LoadPictureFile(gone), 0);
+    const std::vector<std::wstring> texts = answerer.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], L"ファイルを読み込めませんでした。\n" + junk);
+    EXPECT_EQ(texts[1], L"ファイルを読み込めませんでした。\n" + gone);
+  }
   EXPECT_EQ(t.frame->View().GetPictureBitmap(), before);
   DeleteFileW(junk.c_str());
 }

@@ -5,16 +5,77 @@
 #include <utility>
 
 #include "image/Bytes.h"
+#include "transfer/DibRle.h"
 
 namespace {
 
+constexpr uint32_t kCoreHeaderSize = 12;
+constexpr uint32_t kV2HeaderSize = 52;
+constexpr uint32_t kV3HeaderSize = 56;
 constexpr uint32_t kV4HeaderSize = 108;
 constexpr uint32_t kV5HeaderSize = 124;
-constexpr uint64_t kMaskBytes = 12;
+constexpr uint32_t kOs2ShortestHeader = 16;
+constexpr uint32_t kOs2LongestHeader = 64;
+constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr uint64_t kNoFileRowsOffset = UINT64_MAX;
 
-bool IsAcceptedHeaderSize(uint32_t size) {
-  return size == kDibHeaderSize || size == kV4HeaderSize || size == kV5HeaderSize;
+// The three families of header the platform's loader takes, told apart by their size.
+enum class HeaderKind {
+  kCore,     // OS/2 1.x: 16-bit width and height, 3-byte table entries
+  kWindows,  // 40, 52, 56, 108, 124: the first 40 bytes as BITMAPINFOHEADER
+  kOs2,      // OS/2 2.x: the first fields as in the 40-byte header, cut short or longer
+};
+
+// The offsets at which a field of the OS/2 2.x header ends; it may be cut after any field.
+bool IsOs2HeaderSize(uint32_t size) {
+  if (size < kOs2ShortestHeader || size > kOs2LongestHeader) return false;
+  return size % 4 == 0 || size == 42 || size == 46;
+}
+
+bool HeaderKindOf(uint32_t size, HeaderKind& kind) {
+  if (size == kCoreHeaderSize) {
+    kind = HeaderKind::kCore;
+  } else if (size == kDibHeaderSize || size == kV2HeaderSize || size == kV3HeaderSize ||
+             size == kV4HeaderSize || size == kV5HeaderSize) {
+    kind = HeaderKind::kWindows;
+  } else if (IsOs2HeaderSize(size)) {
+    kind = HeaderKind::kOs2;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Any of the header forms as the fields of the 40-byte header; fields a short header lacks
+// are zero. `dib` holds at least `headerSize` bytes.
+DibHeader ReadAnyHeader(const uint8_t* dib, uint32_t headerSize, HeaderKind kind) {
+  if (kind == HeaderKind::kCore) {
+    DibHeader header;
+    header.width = LoadU16(dib + 4);
+    header.height = LoadU16(dib + 6);
+    header.planes = LoadU16(dib + 8);
+    header.bitCount = LoadU16(dib + 10);
+    return header;
+  }
+  uint8_t fields[kDibHeaderSize] = {};
+  std::memcpy(fields, dib, headerSize < kDibHeaderSize ? headerSize : kDibHeaderSize);
+  return ReadDibHeader(fields);
+}
+
+// How the rows are stored, or false for a compression the header's family and bit count do
+// not allow. An OS/2 2.x header gives 3 and 4 other meanings (Huffman 1D, RLE24), which the
+// platform does not read either.
+bool CompressionAllowed(const DibHeader& header, HeaderKind kind) {
+  const int bits = header.bitCount;
+  switch (header.compression) {
+    case kBiRgb:
+      return kind != HeaderKind::kCore || bits == 1 || bits == 4 || bits == 8 || bits == 24;
+    case kBiRle8: return bits == 8;
+    case kBiRle4: return bits == 4;
+    case kBiBitfields:
+    case kBiAlphaBitfields: return kind == HeaderKind::kWindows && (bits == 16 || bits == 32);
+    default: return false;
+  }
 }
 
 // True for a mask whose set bits form one run: adding its lowest set bit carries through
@@ -50,24 +111,28 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
   const uint8_t* dib = data + dibStart;
   const uint64_t dibSize = size - dibStart;
   const uint32_t headerSize = LoadU32(dib);
-  if (!IsAcceptedHeaderSize(headerSize) || dibSize < headerSize) return false;
+  HeaderKind kind = HeaderKind::kWindows;
+  if (!HeaderKindOf(headerSize, kind) || dibSize < headerSize) return false;
 
-  const DibHeader source = ReadDibHeader(dib);
+  const DibHeader source = ReadAnyHeader(dib, headerSize, kind);
   const int bitCount = source.bitCount;
-  const bool bitfields = source.compression == kBiBitfields;
+  const uint32_t compression = source.compression;
+  const bool runLength = compression == kBiRle8 || compression == kBiRle4;
+  const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
   if (source.planes != 1 || source.width <= 0 || source.height == 0) return false;
-  if (source.compression != kBiRgb && !(bitfields && (bitCount == 16 || bitCount == 32))) {
-    return false;
-  }
-  const int colorCount = DibColorCount(bitCount, source.compression);
-  if (colorCount < 0) return false;
+  if (!CompressionAllowed(source, kind)) return false;
+  // Run-length streams run from the bottom line up; the format has no top-down form.
+  if (runLength && source.height < 0) return false;
+  if (DibColorCount(bitCount, bitfields ? kBiBitfields : kBiRgb) < 0) return false;
 
-  // The masks sit at offset 40 either way: right after a 40-byte header, or inside a V4 or
-  // V5 header, which then needs no room after it for them.
+  // The masks start at offset 40: after a 40-byte header, or inside a longer one, which then
+  // needs room after it only for those its size does not cover. A fourth (alpha) mask is
+  // stepped over; alpha is ignored as for every 32-bit picture.
   uint64_t tableStart = headerSize;
   uint32_t masks[3] = {};
   if (bitfields) {
-    if (headerSize == kDibHeaderSize) tableStart += kMaskBytes;
+    const uint64_t maskEnd = kDibHeaderSize + (compression == kBiAlphaBitfields ? 16u : 12u);
+    if (tableStart < maskEnd) tableStart = maskEnd;
     if (dibSize < tableStart) return false;
     for (int i = 0; i < 3; ++i) masks[i] = LoadU32(dib + kDibHeaderSize + 4 * i);
     if (!MasksDescribePixel(masks, bitCount)) return false;
@@ -75,17 +140,33 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
 
   // biClrUsed gives the entries actually stored; 0 means the full table for 8 bits or fewer,
   // and no table for more. Above 8 bits a stored table only advises on a display palette,
-  // so it is stepped over and dropped.
+  // so it is stepped over and dropped. The OS/2 1.x table has 3-byte entries.
+  const uint64_t entryBytes = kind == HeaderKind::kCore ? 3 : 4;
+  const bool countGiven = kind != HeaderKind::kCore && headerSize >= 36;
   uint64_t storedEntries = source.clrUsed;
   if (bitCount < 32 && storedEntries > (uint64_t{1} << bitCount)) return false;
-  if (bitCount <= 8 && storedEntries == 0) storedEntries = uint64_t{1} << bitCount;
-  const uint64_t tableEnd = tableStart + 4 * storedEntries;
+  if (bitCount <= 8 && storedEntries == 0) {
+    storedEntries = uint64_t{1} << bitCount;
+    // A header without a colour count leaves the table's length to bfOffBits; writers of
+    // such files cut the table short by pointing it at the rows. An offset that leaves not
+    // even one entry is taken for a broken field.
+    const uint64_t fileTableStart = dibStart + tableStart;
+    if (!countGiven && fileRowsOffset != kNoFileRowsOffset &&
+        fileRowsOffset >= fileTableStart + entryBytes &&
+        fileRowsOffset < fileTableStart + entryBytes * storedEntries) {
+      storedEntries = (fileRowsOffset - fileTableStart) / entryBytes;
+    }
+  }
+  const uint64_t tableEnd = tableStart + entryBytes * storedEntries;
   if (tableEnd > dibSize) return false;
 
-  DibHeader header = source;
-  header.size = kDibHeaderSize;
-  header.clrUsed = 0;
-  header.clrImportant = 0;
+  DibHeader header;
+  header.width = source.width;
+  header.height = source.height;
+  header.bitCount = source.bitCount;
+  header.compression = bitfields ? kBiBitfields : kBiRgb;
+  header.xPelsPerMeter = source.xPelsPerMeter;
+  header.yPelsPerMeter = source.yPelsPerMeter;
   DibLayout layout;
   if (!DibComputeLayout(header, layout)) return false;
   header.sizeImage = static_cast<uint32_t>(layout.imageBytes);
@@ -95,7 +176,10 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
       fileRowsOffset < size) {
     rowsOffset = fileRowsOffset;
   }
-  if (size - rowsOffset < layout.imageBytes) return false;
+  // A run-length stream is read up to its end-of-bitmap code or the end of the input,
+  // whatever biSizeImage says; a stream cut short leaves the rest of the picture at index 0.
+  const uint64_t rowsLength = runLength ? size - rowsOffset : layout.imageBytes;
+  if (size - rowsOffset < rowsLength) return false;
 
   std::vector<uint8_t> headerAndTable;
   try {
@@ -110,15 +194,37 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
   } else if (bitCount <= 8) {
     // The fourth byte of an entry is reserved; some writers leave alpha there.
     for (uint64_t i = 0; i < storedEntries; ++i) {
-      std::memcpy(table + 4 * i, dib + tableStart + 4 * i, 3);
+      std::memcpy(table + 4 * i, dib + tableStart + entryBytes * i, 3);
     }
   }
 
   info.headerAndTable = std::move(headerAndTable);
   info.layout = layout;
   info.rowsOffset = static_cast<size_t>(rowsOffset);
-  info.rowsLength = layout.imageBytes;
+  info.rowsLength = static_cast<size_t>(rowsLength);
+  info.rowsEncoding = runLength ? compression : kBiRgb;
+  info.sourceColors = bitCount <= 8 ? static_cast<uint32_t>(storedEntries) : 0;
   return true;
+}
+
+// Sets every pixel of the row whose index is at or past `colors` to index 0.
+void ClampIndices(uint8_t* row, const DibLayout& layout, uint32_t colors) {
+  const auto width = static_cast<uint32_t>(layout.width);
+  if (layout.bitCount == 8) {
+    for (uint32_t x = 0; x < width; ++x) {
+      if (row[x] >= colors) row[x] = 0;
+    }
+    return;
+  }
+  const int bits = layout.bitCount;
+  const unsigned perByte = 8u / static_cast<unsigned>(bits);
+  const unsigned fullMask = (1u << bits) - 1u;
+  for (uint32_t x = 0; x < width; ++x) {
+    const unsigned shift = 8u - static_cast<unsigned>(bits) * (x % perByte + 1u);
+    uint8_t& byte = row[x / perByte];
+    if (((byte >> shift) & fullMask) >= colors)
+      byte = static_cast<uint8_t>(byte & ~(fullMask << shift));
+  }
 }
 
 bool ReadWith(bool (*parse)(const uint8_t*, size_t, ExternalDibInfo&), const uint8_t* data,
@@ -147,15 +253,21 @@ bool ParseBmpFile(const uint8_t* data, size_t size, ExternalDibInfo& info) {
 
 void CopyExternalRows(const uint8_t* source, const ExternalDibInfo& info, uint8_t* rows) {
   const DibLayout& layout = info.layout;
+  if (info.rowsEncoding != kBiRgb) {
+    DecodeRleRows(source + info.rowsOffset, info.rowsLength, layout, info.sourceColors, rows);
+    return;
+  }
   const uint64_t rowBits = uint64_t(layout.width) * uint64_t(layout.bitCount);
   const size_t usedBytes = static_cast<size_t>((rowBits + 7) / 8);
   const unsigned tailBits = static_cast<unsigned>(rowBits % 8);
+  const bool shortTable = layout.bitCount <= 8 && info.sourceColors < (1u << layout.bitCount);
   const uint8_t* from = source + info.rowsOffset;
   for (uint32_t row = 0; row < layout.height; ++row) {
     uint8_t* to = rows + size_t{row} * layout.rowBytes;
     std::memcpy(to, from + size_t{row} * layout.rowBytes, usedBytes);
     if (tailBits != 0) to[usedBytes - 1] &= static_cast<uint8_t>(0xFF00u >> tailBits);
     std::memset(to + usedBytes, 0, layout.rowBytes - usedBytes);
+    if (shortTable) ClampIndices(to, layout, info.sourceColors);
   }
 }
 

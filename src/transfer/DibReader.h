@@ -1,21 +1,32 @@
 #pragma once
 // Reads bitmaps that come from outside the program: a clipboard CF_DIB, or a BMP file. Other
-// programs write header variants that the program's own blocks never use (a 108- or 124-byte
-// header, a colour table cut short by biClrUsed, biSizeImage 0, masks inside the header, a gap
-// before the rows), so the reader locates every part from the header's own fields and turns the
-// result into the program's block format (image/PackedDib.h).
+// programs write header variants that the program's own blocks never use (OS/2 headers, a
+// 52- to 124-byte header, a colour table cut short, biSizeImage 0, masks inside the header,
+// a gap before the rows, run-length-encoded rows), so the reader locates every part from the
+// header's own fields and turns the result into the program's block format
+// (image/PackedDib.h): 40-byte header, full table, plain rows.
 //
 // BMP files go through this reader too, not through the system's loader, so that top-down and
-// damaged files are read the same way on every platform.
+// damaged files are read the same way on every platform. It takes what the platform's own
+// loader takes:
 //
-// Accepted: header sizes 40, 108 and 124; 1, 4, 8, 16, 24 and 32 bits; BI_RGB, and
-// BI_BITFIELDS for 16 and 32 bits; either row order. Refused, with the output untouched:
-// OS/2 core headers (12 and 64 bytes) and any other header size, RLE and every other
-// compression, planes other than 1, a width not above 0, a height of 0 or INT32_MIN, a
-// biClrUsed above what the bit count can index, masks that cannot describe a pixel (all
-// zero, overlapping, not one contiguous run, or outside the pixel's bits), pixel arrays beyond
-// kMaxDibImageBytes, and any block shorter than the table and rows it claims. No byte past
-// the end of the input is ever read.
+// Accepted: the OS/2 1.x header (12 bytes; 1, 4, 8 or 24 bits, 3-byte table entries), the
+// Windows headers of 40, 52, 56, 108 and 124 bytes, and OS/2 2.x headers of 16 to 64 bytes
+// cut after any field (read as the 40-byte header's fields, missing ones zero, the rest
+// ignored; 4-byte table entries); 1, 4, 8, 16, 24 and 32 bits; BI_RGB, either row order;
+// BI_BITFIELDS and BI_ALPHABITFIELDS for 16 and 32 bits (the alpha mask ignored); BI_RLE8 for
+// 8 bits and BI_RLE4 for 4 bits, bottom-up only (transfer/DibRle.h says how streams that
+// skip, overrun or end early are read). A colour table shorter than the bit count allows is
+// completed with zeros, and a pixel whose index lies past the stored entries is read as
+// index 0, so it shows the table's first colour.
+//
+// Refused, with the output untouched: every other header size; 2 and 64 bits and any other
+// bit count; JPEG, PNG, CMYK and every other compression, and the OS/2 2.x meanings of 3 and
+// 4 (Huffman 1D, RLE24); top-down run-length files; planes other than 1; a width not above
+// 0; a height of 0 or INT32_MIN; a biClrUsed above what the bit count can index; masks that
+// cannot describe a pixel (all zero, overlapping, not one contiguous run, or outside the
+// pixel's bits); pictures beyond kMaxDibImageBytes; and any block shorter than the header,
+// table and plain rows it claims. No byte past the end of the input is ever read.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +43,17 @@ struct ExternalDibInfo {
   std::vector<uint8_t> headerAndTable;
   // The layout of the block that header describes.
   DibLayout layout;
-  // The pixel rows inside the parsed bytes: layout.imageBytes bytes from rowsOffset, always
-  // within the input. Rows are in the source's order and as long as the layout's rows.
+  // The pixel rows inside the parsed bytes: rowsLength bytes from rowsOffset, always within
+  // the input. Plain rows are layout.imageBytes long, in the source's order and as long as the
+  // layout's rows; a run-length stream takes the rest of the input.
   size_t rowsOffset = 0;
   size_t rowsLength = 0;
+  // kBiRgb for plain rows, or kBiRle8 / kBiRle4 (transfer/DibRle.h) for a stream that
+  // CopyExternalRows decodes into the layout's plain bottom-up rows.
+  uint32_t rowsEncoding = 0;
+  // For 1, 4 and 8 bits, the entries the source's table holds; pixels with an index at or
+  // past it are read as index 0.
+  uint32_t sourceColors = 0;
 };
 
 // A clipboard CF_DIB: header, then masks or colour table, then the rows right after them.
@@ -48,9 +66,10 @@ bool ParseExternalDib(const uint8_t* data, size_t size, ExternalDibInfo& info);
 // in `info` count from the start of the file.
 bool ParseBmpFile(const uint8_t* data, size_t size, ExternalDibInfo& info);
 
-// Copies the rows that `info` locates in `source` (the bytes that were parsed) to `rows`,
-// which must hold info.rowsLength bytes, clearing every bit after the last pixel of each row
-// so the result matches the program's own blocks byte for byte.
+// Writes the rows that `info` locates in `source` (the bytes that were parsed) to `rows`,
+// which must hold info.layout.imageBytes bytes: plain rows are copied, a run-length stream is
+// decoded. Every bit after the last pixel of each row is cleared, so the result matches the
+// program's own blocks byte for byte.
 void CopyExternalRows(const uint8_t* source, const ExternalDibInfo& info, uint8_t* rows);
 
 // The parsed bitmap as a new block of the program's format. False, with `out` unchanged,
