@@ -9,6 +9,7 @@
 #include "transfer/FileDialogs.h"
 #include "transfer/PathText.h"
 #include "transfer/PictureFile.h"
+#include "transfer/TransferMessage.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 
@@ -45,29 +46,35 @@ void CMainFrame::CopyPictureToClipboard(TransferScope scope) {
   WindowDc dc(hwnd());
   GlobalMemory block = DibFromBitmapGlobal(dc.get(), cropped.get(), palette);
   cropped.reset();
-  PutDibOnClipboard(std::move(block));
+  if (!block) return;
+  ReportClipboardResult(hwnd(), PutPictureOnClipboard(hwnd(), std::move(block)));
 }
 
 void CMainFrame::SavePictureAs(TransferScope scope) {
-  const std::optional<std::wstring> path = AskSavePicturePath(hwnd(), m_strSaveDir);
-  if (!path) return;
-  if (!SavePictureTo(scope, *path)) {
+  const std::optional<SavePictureChoice> choice =
+      AskSavePicturePath(hwnd(), m_strSaveDir, PictureFileTypeFromSetting(settings_.m_dwSaveType));
+  if (!choice) return;
+  settings_.m_dwSaveType = static_cast<uint32_t>(choice->type);
+  const std::wstring& path = choice->path;
+  if (!SavePictureTo(scope, path, choice->type)) {
     // The writer reports no reason of its own; the system's last error says what went wrong.
     wchar_t title[64] = L"ZEPHIC";
     LoadStringW(Instance(), IDS_APP_TITLE, title, 64);
-    std::wstring message = L"ファイルを保存できませんでした。\n" + *path;
+    std::wstring message = L"ファイルを保存できませんでした。\n" + path;
     MessageBoxW(hwnd(), message.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
-bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen) {
-  const std::wstring path = ToWide(AppendBmpExtensionIfMissing(ToU16(chosen)));
+bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen,
+                               PictureFileType chosenType) {
+  const PictureSavePlan plan = PlanPictureSave(ToU16(chosen), chosenType);
+  const std::wstring path = ToWide(plan.path);
   HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   GdiBitmap cropped = CropScope(scope);
   bool written = false;
   if (cropped) {
     WindowDc dc(hwnd());
-    written = DibWriteBmpFile(dc.get(), cropped.get(), m_view.GetCurrentPalette(), path);
+    written = WritePictureFile(dc.get(), cropped.get(), m_view.GetCurrentPalette(), path, plan.type);
   }
   cropped.reset();
   m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));
@@ -77,12 +84,16 @@ bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen) 
 
 int CMainFrame::CopySizeText(const Rect& rect) {
   if (rect.IsEmpty()) return 0;
-  return PutTextOnClipboard(FormatSizeText(rect));
+  const ClipboardResult result = PutTextOnClipboard(hwnd(), FormatSizeText(rect));
+  ReportClipboardResult(hwnd(), result);
+  return result == ClipboardResult::kDone ? 1 : 0;
 }
 
 void CMainFrame::PastePicture() {
   WindowDc dc(hwnd());
-  GdiBitmap bitmap = BitmapFromClipboardDib(dc.get());
+  bool busy = false;
+  GdiBitmap bitmap = BitmapFromClipboard(hwnd(), dc.get(), busy);
+  if (busy) ReportClipboardResult(hwnd(), ClipboardResult::kBusy);
   if (!bitmap) return;
   AdoptPicture(std::move(bitmap), L"Clipboard", CTLKIND_CLIPBOARD);
 }
@@ -93,8 +104,11 @@ void CMainFrame::OpenPictureFile() {
 
 int CMainFrame::LoadPictureFile(const std::wstring& path) {
   WindowDc dc(hwnd());
-  GdiBitmap bitmap = LoadBmpFileAsSection(dc.get(), path);
-  if (!bitmap) return 0;
+  GdiBitmap bitmap = LoadPictureFileAsSection(dc.get(), path);
+  if (!bitmap) {
+    ShowTransferMessage(hwnd(), IDS_OPEN_FAILED, path);
+    return 0;
+  }
   AdoptPicture(std::move(bitmap), L"File", CTLKIND_FILE);
   return 1;
 }

@@ -1,14 +1,29 @@
 #pragma once
-// Reading BMP files. The program reads them with its own reader rather than the system loader,
-// which on some platforms loads top-down files black and truncated files as a made-up picture;
-// so every platform takes the same files the same way.
+// Reading and writing picture files. The program reads BMP and PNG files with its own readers
+// rather than the system loader, which on some platforms loads top-down files black and
+// truncated files as a made-up picture; so every platform takes the same files the same way.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
+#include "transfer/PathText.h"
 #include "ui/Handles.h"
 
 // A DIB section with the file's picture, or null for a file that cannot be read or is not a
 // bitmap the program takes.
 GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path);
+
+// The same for a PNG or a BMP file, told apart by their first bytes, whatever the name.
+GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path);
+
+// A DIB section from PNG bytes, or from a DIB as the clipboard holds it (CF_DIB, CF_DIBV5).
+// Null for bytes the readers refuse. The rows are written once, straight into the section.
+GdiBitmap SectionFromPngBytes(HDC refDC, const uint8_t* data, size_t size);
+GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size);
+
+// Writes the bitmap to `path` as a PNG or a BMP file. False when there is nothing to write or
+// the file cannot be created or fully written; a partly written file may remain.
+bool WritePictureFile(HDC refDC, HBITMAP bitmap, HPALETTE palette, const std::wstring& path,
+                      PictureFileType type);
