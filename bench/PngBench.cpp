@@ -37,25 +37,23 @@ struct Setting {
   PngEncodeSettings settings;
 };
 
+// The program's settings, then each alternative for indexed and RGB pictures alike.
 std::vector<Setting> Settings() {
   std::vector<Setting> out;
-  out.push_back({"program (9, adaptive)", DefaultPngSettings()});
-  PngEncodeSettings s = DefaultPngSettings();
-  s.level = 6;
-  out.push_back({"level 6, adaptive", s});
-  s = DefaultPngSettings();
-  s.level = 1;
-  out.push_back({"level 1, adaptive", s});
-  s = DefaultPngSettings();
-  s.strategy = 1;  // Z_FILTERED
-  out.push_back({"level 9 filtered, adaptive", s});
-  s = DefaultPngSettings();
-  s.rgbFilter = PngRowFilter::kNone;
-  s.indexedFilter = PngRowFilter::kNone;
-  out.push_back({"level 9, no filter", s});
-  s = DefaultPngSettings();
-  s.indexedFilter = PngRowFilter::kAdaptive;
-  out.push_back({"level 9, adaptive also indexed", s});
+  out.push_back({"program", DefaultPngSettings()});
+  const struct {
+    const char* name;
+    PngCompression compression;
+  } alternatives[] = {
+      {"level 1, adaptive", {1, 0, PngRowFilter::kAdaptive}},
+      {"level 3, adaptive", {3, 0, PngRowFilter::kAdaptive}},
+      {"level 6, adaptive", {6, 0, PngRowFilter::kAdaptive}},
+      {"level 6 Z_FILTERED, adaptive", {6, 1, PngRowFilter::kAdaptive}},
+      {"level 9, adaptive", {9, 0, PngRowFilter::kAdaptive}},
+      {"level 6, no filter", {6, 0, PngRowFilter::kNone}},
+      {"level 9, no filter", {9, 0, PngRowFilter::kNone}},
+  };
+  for (const auto& a : alternatives) out.push_back({a.name, {a.compression, a.compression}});
   return out;
 }
 
@@ -152,7 +150,7 @@ void RegisterAll() {
           Results()[key].ratio.push_back(ms / std::max(ref, 1e-6));
           Results()[key].bytes = png.size();
         }
-      })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+      })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
     }
   }
 }

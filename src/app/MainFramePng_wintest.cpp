@@ -159,12 +159,12 @@ TEST(PngTransfer, CopyOffersTheDibAndALosslessIndexedPngAndTheSizeTextInBothForm
   ASSERT_TRUE(t.frame->ExecuteCommand(ID_SIZE_RANGE));
   EXPECT_EQ(ClipboardText(), "width=\"10\" height=\"5\"");
   const std::vector<uint8_t> wide = ClipboardBytes(CF_UNICODETEXT);
-  ASSERT_GE(wide.size(), 46u);
+  ASSERT_GE(wide.size(), 44u);  // 21 characters and the terminating zero
   EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(wide.data())), L"width=\"10\" height=\"5\"");
   EXPECT_FALSE(IsClipboardFormatAvailable(PngClipboardFormat()));
 }
 
-TEST(PngTransfer, PasteTakesPngThenDibV5ThenDib) {
+TEST(PngTransfer, PasteTakesPngThenTheDibPlacedFirst) {
   TestFrame t;
   const PackedDib a = Random24BitPicture(7, 5, 1);
   const PackedDib b = Random24BitPicture(6, 4, 2);
@@ -183,7 +183,8 @@ TEST(PngTransfer, PasteTakesPngThenDibV5ThenDib) {
   brokenPng[20] ^= 1;  // IHDR CRC error
   const Case cases[] = {
       {"PNG before CF_DIB", {{CF_DIB, BytesOf(b)}, {PngClipboardFormat(), PngOf(a)}}, &a},
-      {"CF_DIBV5 before CF_DIB", {{CF_DIB, BytesOf(b)}, {CF_DIBV5, v5}}, &c},
+      {"CF_DIBV5 placed before CF_DIB", {{CF_DIBV5, v5}, {CF_DIB, BytesOf(b)}}, &c},
+      {"CF_DIBV5 alone", {{CF_DIBV5, v5}}, &c},
       {"PNG before CF_DIBV5", {{CF_DIBV5, v5}, {PngClipboardFormat(), PngOf(a)}}, &a},
       {"a broken PNG gives way", {{PngClipboardFormat(), brokenPng}, {CF_DIB, BytesOf(b)}}, &b},
       {"PNG alone", {{PngClipboardFormat(), PngOf(c)}}, &c},

@@ -42,26 +42,48 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   return pb <= pc ? b : c;
 }
 
+uint64_t Magnitude(uint8_t v) { return v < 128 ? v : 256u - v; }
+
 // Writes filter `type` of `row` (with `prior` the row above, zeros for the first) to `out`
-// and gives the sum of the output bytes taken as signed values.
+// and gives the sum of the output bytes taken as signed values. One loop per filter, with the
+// first pixel (no left neighbour) apart, so the compiler can keep each loop simple.
 uint64_t FilterRow(int type, const uint8_t* row, const uint8_t* prior, size_t bytes, size_t bpp,
                    uint8_t* out) {
   uint64_t sum = 0;
-  for (size_t i = 0; i < bytes; ++i) {
-    const uint8_t a = i >= bpp ? row[i - bpp] : 0;
-    const uint8_t b = prior[i];
-    const uint8_t c = i >= bpp ? prior[i - bpp] : 0;
-    uint8_t predicted = 0;
-    switch (type) {
-      case 1: predicted = a; break;
-      case 2: predicted = b; break;
-      case 3: predicted = static_cast<uint8_t>((unsigned{a} + b) / 2); break;
-      case 4: predicted = Paeth(a, b, c); break;
-      default: break;
-    }
-    const uint8_t v = static_cast<uint8_t>(row[i] - predicted);
-    out[i] = v;
-    sum += v < 128 ? v : 256u - v;
+  const size_t head = std::min(bpp, bytes);
+  switch (type) {
+    case 0:
+      for (size_t i = 0; i < bytes; ++i) sum += Magnitude(out[i] = row[i]);
+      break;
+    case 1:
+      for (size_t i = 0; i < head; ++i) sum += Magnitude(out[i] = row[i]);
+      for (size_t i = head; i < bytes; ++i) {
+        sum += Magnitude(out[i] = static_cast<uint8_t>(row[i] - row[i - bpp]));
+      }
+      break;
+    case 2:
+      for (size_t i = 0; i < bytes; ++i) {
+        sum += Magnitude(out[i] = static_cast<uint8_t>(row[i] - prior[i]));
+      }
+      break;
+    case 3:
+      for (size_t i = 0; i < head; ++i) {
+        sum += Magnitude(out[i] = static_cast<uint8_t>(row[i] - prior[i] / 2));
+      }
+      for (size_t i = head; i < bytes; ++i) {
+        const unsigned average = (unsigned{row[i - bpp]} + prior[i]) / 2;
+        sum += Magnitude(out[i] = static_cast<uint8_t>(row[i] - average));
+      }
+      break;
+    default:
+      for (size_t i = 0; i < head; ++i) {
+        sum += Magnitude(out[i] = static_cast<uint8_t>(row[i] - prior[i]));  // Paeth(0, b, 0) = b
+      }
+      for (size_t i = head; i < bytes; ++i) {
+        const uint8_t predicted = Paeth(row[i - bpp], prior[i], prior[i - bpp]);
+        sum += Magnitude(out[i] = static_cast<uint8_t>(row[i] - predicted));
+      }
+      break;
   }
   return sum;
 }
@@ -194,11 +216,12 @@ bool Encode(const uint8_t* block, size_t size, const PngEncodeSettings& settings
     PutChunk(png, "PLTE", plte.data(), plte.size());
   }
 
+  const PngCompression& compression = source.indexed() ? settings.indexed : settings.rgb;
   Deflater deflater;
-  if (!deflater.Open(settings.level, settings.strategy)) return false;
+  if (!deflater.Open(compression.level, compression.strategy)) return false;
   const size_t rowBytes = source.rowBytes();
   const size_t bpp = source.bytesPerPixel();
-  const PngRowFilter filter = source.indexed() ? settings.indexedFilter : settings.rgbFilter;
+  const PngRowFilter filter = compression.filter;
   std::vector<uint8_t> line(rowBytes), prior(rowBytes, 0);
   std::array<std::vector<uint8_t>, 5> candidates;
   for (auto& c : candidates) c.resize(rowBytes + 1);
@@ -234,7 +257,12 @@ bool Encode(const uint8_t* block, size_t size, const PngEncodeSettings& settings
 
 }  // namespace
 
-PngEncodeSettings DefaultPngSettings() { return PngEncodeSettings{}; }
+PngEncodeSettings DefaultPngSettings() {
+  PngEncodeSettings settings;
+  settings.indexed = {9, Z_DEFAULT_STRATEGY, PngRowFilter::kNone};
+  settings.rgb = {6, Z_DEFAULT_STRATEGY, PngRowFilter::kAdaptive};
+  return settings;
+}
 
 uint32_t PngCrc(uint32_t crc, const uint8_t* data, size_t size) {
   while (size > 0) {

@@ -24,12 +24,16 @@ enum class PngRowFilter {
   kAdaptive,  // per row the filter whose output has the smallest sum of absolute values
 };
 
-struct PngEncodeSettings {
-  int level = 9;  // zlib compression level, 0 to 9
+// How one kind of picture is compressed.
+struct PngCompression {
+  int level = 9;     // zlib compression level, 0 to 9
   int strategy = 0;  // zlib strategy (Z_DEFAULT_STRATEGY, Z_FILTERED, Z_RLE, ...)
-  // Filters for indexed and for RGB pictures.
-  PngRowFilter indexedFilter = PngRowFilter::kNone;
-  PngRowFilter rgbFilter = PngRowFilter::kAdaptive;
+  PngRowFilter filter = PngRowFilter::kNone;
+};
+
+struct PngEncodeSettings {
+  PngCompression indexed;  // 1, 4 and 8 bits
+  PngCompression rgb;      // 16, 24 and 32 bits
 };
 
 // The settings the program writes every file and clipboard picture with.

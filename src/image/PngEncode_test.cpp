@@ -101,9 +101,8 @@ TEST(PngEncode, LargerPicturesThroughEveryFilterAndSetting) {
                                    {"24 bits", 24, kBiRgb, {}},
                                    {"32 bits", 32, kBiRgb, {}}};
   PngEncodeSettings fast;
-  fast.level = 1;
-  fast.rgbFilter = PngRowFilter::kNone;
-  fast.indexedFilter = PngRowFilter::kAdaptive;
+  fast.rgb = {1, 0, PngRowFilter::kNone};
+  fast.indexed = {1, 0, PngRowFilter::kAdaptive};
   for (const PictureFormat& format : formats) {
     SCOPED_TRACE(format.name);
     PackedDib dib = MakeRandomPicture(rng, format, 300, 120);

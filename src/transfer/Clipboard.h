@@ -41,8 +41,9 @@ bool PutDibOnClipboard(GlobalMemory block);
 // Whether the clipboard offers a picture the program reads: "PNG", CF_DIBV5 or CF_DIB.
 bool ClipboardOffersPicture();
 
-// A DIB section made from the richest picture the clipboard offers: "PNG", then CF_DIBV5,
-// then CF_DIB; a format that cannot be read gives way to the next. Null when there is none;
+// A DIB section made from the richest picture the clipboard offers: "PNG", then CF_DIBV5 or
+// CF_DIB, whichever the clipboard lists first (the one placed, not the system's conversion);
+// a format that cannot be read gives way to the next. Null when there is none;
 // `busy` tells whether that is because the clipboard could not be opened.
 GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, bool& busy);
 

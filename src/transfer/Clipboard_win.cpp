@@ -121,9 +121,17 @@ GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, bool& busy) {
     busy = true;
     return GdiBitmap{};
   }
-  const UINT formats[] = {PngClipboardFormat(), CF_DIBV5, CF_DIB};
+  // Between the two DIB forms the one listed first is the one the other program placed: the
+  // system lists a format it converts to right after the format it converts from, and a
+  // converted copy of a large picture only costs time and memory.
+  UINT firstDib = 0;
+  for (UINT f = EnumClipboardFormats(0); f != 0 && firstDib == 0; f = EnumClipboardFormats(f)) {
+    if (f == CF_DIB || f == CF_DIBV5) firstDib = f;
+  }
+  const UINT otherDib = firstDib == CF_DIB ? UINT{CF_DIBV5} : UINT{CF_DIB};
+  const UINT formats[] = {PngClipboardFormat(), firstDib, otherDib};
   for (const UINT format : formats) {
-    if (!IsClipboardFormatAvailable(format)) continue;
+    if (format == 0 || !IsClipboardFormatAvailable(format)) continue;
     HANDLE data = GetClipboardData(format);
     if (data == nullptr) continue;
     GlobalLockGuard lock(data);
