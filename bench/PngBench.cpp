@@ -131,36 +131,42 @@ void RegisterAll() {
   for (size_t p = 0; p < Pictures().size(); ++p) {
     for (const Setting& setting : Settings()) {
       const std::string key = std::string(Pictures()[p].name) + " | " + setting.name;
-      benchmark::RegisterBenchmark(key.c_str(), [p, setting, key](benchmark::State& st) {
-        const PackedDib& block = Pictures()[p].block;
-        const size_t bytes = PixelBytes(block);
-        std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
-        std::vector<uint8_t> png;
-        for (auto _ : st) {
-          const double r0 = NowMs();
-          std::memcpy(to.data(), from.data(), bytes);
-          benchmark::DoNotOptimize(to.data());
-          benchmark::ClobberMemory();
-          const double ref = NowMs() - r0;
-          const double t0 = NowMs();
-          if (!DibEncodePng(block, setting.settings, png)) st.SkipWithError("encoding failed");
-          const double ms = NowMs() - t0;
-          st.SetIterationTime(ms / 1000);
-          Results()[key].ms.push_back(ms);
-          Results()[key].ratio.push_back(ms / std::max(ref, 1e-6));
-          Results()[key].bytes = png.size();
-        }
-      })->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+      benchmark::RegisterBenchmark(key.c_str(),
+                                   [p, setting, key](benchmark::State& st) {
+                                     const PackedDib& block = Pictures()[p].block;
+                                     const size_t bytes = PixelBytes(block);
+                                     std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+                                     std::vector<uint8_t> png;
+                                     for (auto _ : st) {
+                                       const double r0 = NowMs();
+                                       std::memcpy(to.data(), from.data(), bytes);
+                                       benchmark::DoNotOptimize(to.data());
+                                       benchmark::ClobberMemory();
+                                       const double ref = NowMs() - r0;
+                                       const double t0 = NowMs();
+                                       if (!DibEncodePng(block, setting.settings, png))
+                                         st.SkipWithError("encoding failed");
+                                       const double ms = NowMs() - t0;
+                                       st.SetIterationTime(ms / 1000);
+                                       Results()[key].ms.push_back(ms);
+                                       Results()[key].ratio.push_back(ms / std::max(ref, 1e-6));
+                                       Results()[key].bytes = png.size();
+                                     }
+                                   })
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(2);
     }
   }
 }
 
 void PrintTable() {
-  std::printf("\nPNG of 4K pictures (%d x %d): size beside optipng -o2 of the same pixels, "
-              "encode time beside a memcpy of the picture bytes\n",
-              kWidth, kHeight);
-  std::printf("%-15s %-32s %12s %12s %9s %10s %10s\n", "picture", "setting", "bytes",
-              "optipng -o2", "x optipng", "ms", "x memcpy");
+  std::printf(
+      "\nPNG of 4K pictures (%d x %d): size beside optipng -o2 of the same pixels, "
+      "encode time beside a memcpy of the picture bytes\n",
+      kWidth, kHeight);
+  std::printf("%-15s %-32s %12s %12s %9s %10s %10s\n", "picture", "setting", "bytes", "optipng -o2",
+              "x optipng", "ms", "x memcpy");
   for (Picture& picture : Pictures()) {
     if (picture.optipngBytes == 0) picture.optipngBytes = OptipngBytes(picture.block);
     for (const Setting& setting : Settings()) {
@@ -168,10 +174,11 @@ void PrintTable() {
       char optipng[32] = "n/a", factor[32] = "n/a";
       if (picture.optipngBytes != 0) {
         std::snprintf(optipng, sizeof(optipng), "%zu", picture.optipngBytes);
-        std::snprintf(factor, sizeof(factor), "%.3f", double(r.bytes) / double(picture.optipngBytes));
+        std::snprintf(factor, sizeof(factor), "%.3f",
+                      double(r.bytes) / double(picture.optipngBytes));
       }
-      std::printf("%-15s %-32s %12zu %12s %9s %10.1f %10.0f\n", picture.name, setting.name,
-                  r.bytes, optipng, factor, Median(r.ms), Median(r.ratio));
+      std::printf("%-15s %-32s %12zu %12s %9s %10.1f %10.0f\n", picture.name, setting.name, r.bytes,
+                  optipng, factor, Median(r.ms), Median(r.ratio));
     }
   }
 }

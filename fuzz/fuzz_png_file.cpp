@@ -1,7 +1,7 @@
 // A PNG file opened or dropped by the user, or "PNG" data on the clipboard.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,6 @@
 // PNG through copy, paste, open and drop, and the clipboard while another program holds it.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <random>
@@ -54,7 +53,9 @@ void OfferOnClipboard(const std::vector<std::pair<UINT, std::vector<uint8_t>>>& 
   }
 }
 
-std::vector<uint8_t> BytesOf(const PackedDib& dib) { return {dib.data(), dib.data() + dib.size()}; }
+std::vector<uint8_t> BytesOf(const PackedDib& dib) {
+  return {dib.data(), dib.data() + dib.size()};
+}
 
 std::vector<uint8_t> PngOf(const PackedDib& dib) {
   std::vector<uint8_t> png;
@@ -160,7 +161,8 @@ TEST(PngTransfer, CopyOffersTheDibAndALosslessIndexedPngAndTheSizeTextInBothForm
   EXPECT_EQ(ClipboardText(), "width=\"10\" height=\"5\"");
   const std::vector<uint8_t> wide = ClipboardBytes(CF_UNICODETEXT);
   ASSERT_GE(wide.size(), 44u);  // 21 characters and the terminating zero
-  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(wide.data())), L"width=\"10\" height=\"5\"");
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(wide.data())),
+            L"width=\"10\" height=\"5\"");
   EXPECT_FALSE(IsClipboardFormatAvailable(PngClipboardFormat()));
 }
 

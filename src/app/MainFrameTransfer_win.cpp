@@ -1,16 +1,15 @@
 // The main frame's copy, save, size-text, paste, open and drop commands.
-#include "app/MainFrame.h"
-
 #include <commctrl.h>
 
+#include "app/MainFrame.h"
 #include "capture/ControlKind.h"
 #include "image/DibGdi.h"
+#include "resource.h"
 #include "transfer/Clipboard.h"
 #include "transfer/FileDialogs.h"
 #include "transfer/PathText.h"
 #include "transfer/PictureFile.h"
 #include "transfer/TransferMessage.h"
-#include "resource.h"
 #include "ui/DeviceContext.h"
 
 namespace {
@@ -74,7 +73,8 @@ bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen,
   bool written = false;
   if (cropped) {
     WindowDc dc(hwnd());
-    written = WritePictureFile(dc.get(), cropped.get(), m_view.GetCurrentPalette(), path, plan.type);
+    written =
+        WritePictureFile(dc.get(), cropped.get(), m_view.GetCurrentPalette(), path, plan.type);
   }
   cropped.reset();
   m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));

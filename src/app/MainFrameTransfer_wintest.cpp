@@ -1,8 +1,7 @@
-#include <windows.h>
-
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <cstring>
 #include <thread>
@@ -127,11 +126,12 @@ TEST(CopyAndSave, SavedFilesHoldTheScopeAndTheFolderIsRemembered) {
     bool png;
     int32_t width, height;
   };
-  const Case cases[] = {{TransferScope::Whole, L"", PictureFileType::kBmp, L".bmp", false, 40, 30},
-                        {TransferScope::Range, L".png", PictureFileType::kBmp, L".png", true, 10, 6},
-                        {TransferScope::Control, L".", PictureFileType::kBmp, L"..bmp", false, 40, 30},
-                        {TransferScope::Whole, L"", PictureFileType::kPng, L".png", true, 40, 30},
-                        {TransferScope::Range, L".BMP", PictureFileType::kPng, L".BMP", false, 10, 6}};
+  const Case cases[] = {
+      {TransferScope::Whole, L"", PictureFileType::kBmp, L".bmp", false, 40, 30},
+      {TransferScope::Range, L".png", PictureFileType::kBmp, L".png", true, 10, 6},
+      {TransferScope::Control, L".", PictureFileType::kBmp, L"..bmp", false, 40, 30},
+      {TransferScope::Whole, L"", PictureFileType::kPng, L".png", true, 40, 30},
+      {TransferScope::Range, L".BMP", PictureFileType::kPng, L".BMP", false, 10, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.written, c.written + wcslen(c.written)));
     const std::wstring written = base + c.written;

@@ -15,8 +15,8 @@ struct LibpngImage {
   int bitDepth = 0;
   int colorType = 0;
   int interlace = 0;
-  std::vector<uint8_t> palette;  // red, green, blue per entry
-  std::vector<uint8_t> trns;     // the tRNS chunk's bytes as libpng hands them out
+  std::vector<uint8_t> palette;            // red, green, blue per entry
+  std::vector<uint8_t> trns;               // the tRNS chunk's bytes as libpng hands them out
   std::vector<std::vector<uint8_t>> rows;  // samples as stored, top row first, de-interlaced
 };
 
@@ -69,7 +69,8 @@ inline bool DecodeWithLibpng(const std::vector<uint8_t>& file, LibpngImage& imag
   int entries = 0;
   if (png_get_PLTE(png, info, &palette, &entries) != 0) {
     for (int i = 0; i < entries; ++i) {
-      image.palette.insert(image.palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
+      image.palette.insert(image.palette.end(),
+                           {palette[i].red, palette[i].green, palette[i].blue});
     }
   }
   png_set_interlace_handling(png);

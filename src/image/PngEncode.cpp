@@ -42,7 +42,9 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   return pb <= pc ? b : c;
 }
 
-uint64_t Magnitude(uint8_t v) { return v < 128 ? v : 256u - v; }
+uint64_t Magnitude(uint8_t v) {
+  return v < 128 ? v : 256u - v;
+}
 
 // Writes filter `type` of `row` (with `prior` the row above, zeros for the first) to `out`
 // and gives the sum of the output bytes taken as signed values. One loop per filter, with the
@@ -104,8 +106,7 @@ class RowSource {
 
   // Picture line y (0 = top) as PNG bytes into `out` (rowBytes() long).
   void Line(uint32_t y, uint8_t* out, const ChannelExpander* expander) const {
-    const uint8_t* row =
-        block_ + layout_.pixelOffset + layout_.MemoryRowOf(y) * layout_.rowBytes;
+    const uint8_t* row = block_ + layout_.pixelOffset + layout_.MemoryRowOf(y) * layout_.rowBytes;
     const size_t width = size_t(layout_.width);
     switch (layout_.bitCount) {
       case 1:
@@ -165,7 +166,8 @@ class Deflater {
     stream_.next_in = const_cast<Bytef*>(data);
     stream_.avail_in = static_cast<uInt>(size);
     for (;;) {
-      if (out_.size() - used_ < 65536) out_.resize(out_.size() + std::max<size_t>(out_.size() / 2, 1u << 16));
+      if (out_.size() - used_ < 65536)
+        out_.resize(out_.size() + std::max<size_t>(out_.size() / 2, 1u << 16));
       stream_.next_out = out_.data() + used_;
       stream_.avail_out = static_cast<uInt>(out_.size() - used_);
       const int result = deflate(&stream_, finish ? Z_FINISH : Z_NO_FLUSH);
@@ -235,8 +237,8 @@ bool Encode(const uint8_t* block, size_t size, const PngEncodeSettings& settings
       uint64_t bestSum = UINT64_MAX;
       for (int type = 0; type < 5; ++type) {
         candidates[size_t(type)][0] = static_cast<uint8_t>(type);
-        const uint64_t sum =
-            FilterRow(type, line.data(), prior.data(), rowBytes, bpp, candidates[size_t(type)].data() + 1);
+        const uint64_t sum = FilterRow(type, line.data(), prior.data(), rowBytes, bpp,
+                                       candidates[size_t(type)].data() + 1);
         if (sum < bestSum) {
           bestSum = sum;
           best = type;

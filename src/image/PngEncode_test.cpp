@@ -97,9 +97,8 @@ TEST(PngEncode, EveryDepthReadsBackExactlyThroughLibpng) {
 TEST(PngEncode, LargerPicturesThroughEveryFilterAndSetting) {
   // Rows long enough for every filter to win somewhere, gradients and noise mixed.
   std::mt19937 rng(7);
-  const PictureFormat formats[] = {{"8 bits", 8, kBiRgb, {}},
-                                   {"24 bits", 24, kBiRgb, {}},
-                                   {"32 bits", 32, kBiRgb, {}}};
+  const PictureFormat formats[] = {
+      {"8 bits", 8, kBiRgb, {}}, {"24 bits", 24, kBiRgb, {}}, {"32 bits", 32, kBiRgb, {}}};
   PngEncodeSettings fast;
   fast.rgb = {1, 0, PngRowFilter::kNone};
   fast.indexed = {1, 0, PngRowFilter::kAdaptive};

@@ -1,11 +1,10 @@
-#include "transfer/Clipboard.h"
-
 #include <cstring>
 #include <vector>
 
 #include "image/PackedDib.h"
 #include "image/PngEncode.h"
 #include "resource.h"
+#include "transfer/Clipboard.h"
 #include "transfer/DibReader.h"
 #include "transfer/PictureFile.h"
 #include "transfer/TransferMessage.h"
@@ -110,8 +109,8 @@ bool PutDibOnClipboard(GlobalMemory block) {
 bool ClipboardOffersPicture() {
   // Asked on every idle turn of the frame: this does not open the clipboard, so it never
   // keeps another program from it.
-  return IsClipboardFormatAvailable(PngClipboardFormat()) ||
-         IsClipboardFormatAvailable(CF_DIBV5) || IsClipboardFormatAvailable(CF_DIB);
+  return IsClipboardFormatAvailable(PngClipboardFormat()) || IsClipboardFormatAvailable(CF_DIBV5) ||
+         IsClipboardFormatAvailable(CF_DIB);
 }
 
 GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, bool& busy) {

@@ -1,10 +1,9 @@
-#include "transfer/FileDialogs.h"
-
 #include <commdlg.h>
 
 #include <vector>
 
 #include "resource.h"
+#include "transfer/FileDialogs.h"
 
 std::wstring SystemFilter(const std::wstring& filter) {
   std::wstring out = filter;
@@ -54,10 +53,12 @@ std::optional<SavePictureChoice> AskSavePicturePath(HWND owner, const std::wstri
       owner, true, LoadFilter(IDS_SAVE_PICTURE_FILTER), L"保存ファイル名を指定", folder,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES, &index);
   if (!path) return std::nullopt;
-  return SavePictureChoice{std::move(*path), index == 2 ? PictureFileType::kBmp : PictureFileType::kPng};
+  return SavePictureChoice{std::move(*path),
+                           index == 2 ? PictureFileType::kBmp : PictureFileType::kPng};
 }
 
 std::optional<std::wstring> AskOpenPicturePath(HWND owner) {
-  return RunFileDialog(owner, false, LoadFilter(IDS_OPEN_PICTURE_FILTER), L"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙの指定", L"",
+  return RunFileDialog(owner, false, LoadFilter(IDS_OPEN_PICTURE_FILTER), L"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙの指定",
+                       L"",
                        OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
 }

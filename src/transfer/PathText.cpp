@@ -33,7 +33,7 @@ std::u16string AppendBmpExtensionIfMissing(const std::u16string& path) {
 
 PictureFileType PictureFileTypeFromSetting(uint32_t stored) {
   return stored == static_cast<uint32_t>(PictureFileType::kBmp) ? PictureFileType::kBmp
-                                                                 : PictureFileType::kPng;
+                                                                : PictureFileType::kPng;
 }
 
 PictureSavePlan PlanPictureSave(const std::u16string& path, PictureFileType chosen) {

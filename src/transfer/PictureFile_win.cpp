@@ -1,11 +1,10 @@
-#include "transfer/PictureFile.h"
-
 #include <new>
 #include <vector>
 
 #include "image/DibGdi.h"
 #include "image/PngEncode.h"
 #include "transfer/DibReader.h"
+#include "transfer/PictureFile.h"
 #include "transfer/PngReader.h"
 
 namespace {
@@ -34,8 +33,9 @@ bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes) {
 
 GdiBitmap SectionFromExternalDib(HDC refDC, const uint8_t* data, const ExternalDibInfo& info) {
   void* rows = nullptr;
-  GdiBitmap section(CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
-                                     DIB_RGB_COLORS, &rows, nullptr, 0));
+  GdiBitmap section(
+      CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
+                       DIB_RGB_COLORS, &rows, nullptr, 0));
   if (!section || rows == nullptr) return GdiBitmap{};
   CopyExternalRows(data, info, static_cast<uint8_t*>(rows));
   GdiFlush();
@@ -78,8 +78,9 @@ GdiBitmap SectionFromPngBytes(HDC refDC, const uint8_t* data, size_t size) {
   PngImageInfo info;
   if (!ParsePngFile(data, size, info)) return GdiBitmap{};
   void* rows = nullptr;
-  GdiBitmap section(CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
-                                     DIB_RGB_COLORS, &rows, nullptr, 0));
+  GdiBitmap section(
+      CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
+                       DIB_RGB_COLORS, &rows, nullptr, 0));
   if (!section || rows == nullptr) return GdiBitmap{};
   if (!DecodePngRows(data, size, info, static_cast<uint8_t*>(rows))) return GdiBitmap{};
   GdiFlush();

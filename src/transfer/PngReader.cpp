@@ -24,11 +24,17 @@ enum ColorType : uint8_t { kGrey = 0, kRgb = 2, kIndexed = 3, kGreyAlpha = 4, kR
 uint32_t LoadU32Be(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
-uint16_t LoadU16Be(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t LoadU16Be(const uint8_t* p) {
+  return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
-bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+bool IsType(const uint8_t* type, const char* name) {
+  return std::memcmp(type, name, 4) == 0;
+}
 
-bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // Adam7: the first column and row of each pass and the steps between its pixels.
 struct Pass {
@@ -81,7 +87,9 @@ uint8_t OverWhite16(uint64_t c, uint64_t a) {
   const uint64_t n = c * a + 65535ull * (65535ull - a);
   return static_cast<uint8_t>((2 * n * 255 + kFull) / (2 * kFull));
 }
-uint8_t Round16(uint32_t v) { return static_cast<uint8_t>((v * 255 + 32767) / 65535); }
+uint8_t Round16(uint32_t v) {
+  return static_cast<uint8_t>((v * 255 + 32767) / 65535);
+}
 
 bool Parse(const uint8_t* data, size_t size, PngImageInfo& r) {
   if (!HasPngSignature(data, size)) return false;
@@ -118,8 +126,9 @@ bool Parse(const uint8_t* data, size_t size, PngImageInfo& r) {
       r.height = LoadU32Be(body + 4);
       r.bitDepth = body[8];
       r.colorType = body[9];
-      if (r.width == 0 || r.height == 0 || r.width > kMaxChunkLength || r.height > kMaxChunkLength ||
-          !ValidDepth(r.colorType, r.bitDepth) || body[10] != 0 || body[11] != 0 || body[12] > 1) {
+      if (r.width == 0 || r.height == 0 || r.width > kMaxChunkLength ||
+          r.height > kMaxChunkLength || !ValidDepth(r.colorType, r.bitDepth) || body[10] != 0 ||
+          body[11] != 0 || body[12] > 1) {
         return false;
       }
       r.interlaced = body[12] == 1;
@@ -152,7 +161,8 @@ bool Parse(const uint8_t* data, size_t size, PngImageInfo& r) {
   // Sizes: the inflated data of every pass, and the block, both within the program's limit.
   const uint64_t bitsPerPixel = uint64_t(ChannelsOf(r.colorType)) * r.bitDepth;
   r.inflatedBytes = 0;
-  for (const Pass& pass : r.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(&kWhole, 1)) {
+  for (const Pass& pass :
+       r.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(&kWhole, 1)) {
     const uint64_t w = PassExtent(r.width, pass.x0, pass.dx);
     const uint64_t h = PassExtent(r.height, pass.y0, pass.dy);
     if (w == 0 || h == 0) continue;

@@ -18,12 +18,11 @@
 // file or is cut short, no IEND, a CRC error in a critical chunk (ancillary chunks with a CRC
 // error are skipped), an unknown critical chunk, chunks out of order, header fields outside
 // the format (zero width or height included), a palette index beyond the palette, a picture
-// whose block or whose inflated data would exceed kMaxDibImageBytes (decided from the header,
-// before anything is allocated), data too short to inflate to the rows even at deflate's
-// highest ratio (also decided before allocating), and data that is broken, too short, or
-// inflates past the
-// rows the header describes (stopped at the first byte too many). No byte past the end of the
-// input is read.
+// whose block or whose inflated data would exceed kMaxDibImageBytes, data too short to
+// inflate to the rows even at deflate's highest ratio (these three decided from the chunks,
+// before anything is allocated), and data that is broken, too short, or inflates past the
+// rows the header describes (stopped at the first byte too many). No byte past the end of
+// the input is read.
 
 #include <cstddef>
 #include <cstdint>

@@ -65,7 +65,9 @@ int Channels(int colorType) {
   }
 }
 
-int To8(double unit) { return int(std::floor(unit * 255.0 + 0.5)); }
+int To8(double unit) {
+  return int(std::floor(unit * 255.0 + 0.5));
+}
 
 // The colour of pixel x as the file means it, over white.
 Rgb Expected(const LibpngImage& image, uint32_t x, uint32_t y) {
@@ -80,7 +82,8 @@ Rgb Expected(const LibpngImage& image, uint32_t x, uint32_t y) {
       const uint32_t i = s(0);
       const double a = i < image.trns.size() ? image.trns[i] / 255.0 : 1.0;
       auto over = [&](int v) { return To8(v / 255.0 * a + (1 - a)); };
-      return {over(image.palette[3 * i]), over(image.palette[3 * i + 1]), over(image.palette[3 * i + 2])};
+      return {over(image.palette[3 * i]), over(image.palette[3 * i + 1]),
+              over(image.palette[3 * i + 2])};
     }
     case PNG_COLOR_TYPE_GRAY: {
       if (!image.trns.empty() && s(0) == trnsValue(0)) return {255, 255, 255};
@@ -93,13 +96,15 @@ Rgb Expected(const LibpngImage& image, uint32_t x, uint32_t y) {
       return {g, g, g};
     }
     case PNG_COLOR_TYPE_RGB:
-      if (!image.trns.empty() && s(0) == trnsValue(0) && s(1) == trnsValue(2) && s(2) == trnsValue(4)) {
+      if (!image.trns.empty() && s(0) == trnsValue(0) && s(1) == trnsValue(2) &&
+          s(2) == trnsValue(4)) {
         return {255, 255, 255};
       }
       return {To8(s(0) / max), To8(s(1) / max), To8(s(2) / max)};
     default: {
       const double a = s(3) / max;
-      return {To8(s(0) / max * a + (1 - a)), To8(s(1) / max * a + (1 - a)), To8(s(2) / max * a + (1 - a))};
+      return {To8(s(0) / max * a + (1 - a)), To8(s(1) / max * a + (1 - a)),
+              To8(s(2) / max * a + (1 - a))};
     }
   }
 }
@@ -131,8 +136,9 @@ TEST(PngReaderAgainstLibpng, EveryColourTypeDepthAndInterlaceReadsAsTheFileMeans
                                  kind.colorType == PNG_COLOR_TYPE_PALETTE;
         for (bool withTrns : {false, true}) {
           if (withTrns && !canHaveTrns) continue;
-          SCOPED_TRACE("type " + std::to_string(kind.colorType) + " depth " + std::to_string(depth) +
-                       (interlace ? " interlaced" : "") + (withTrns ? " tRNS" : ""));
+          SCOPED_TRACE("type " + std::to_string(kind.colorType) + " depth " +
+                       std::to_string(depth) + (interlace ? " interlaced" : "") +
+                       (withTrns ? " tRNS" : ""));
           LibpngImage image;
           image.width = 13;
           image.height = 11;
@@ -164,7 +170,8 @@ TEST(PngReaderAgainstLibpng, EveryColourTypeDepthAndInterlaceReadsAsTheFileMeans
           }
           if (withTrns) {
             if (kind.colorType == PNG_COLOR_TYPE_PALETTE) {
-              for (uint32_t i = 0; i < 1 + rng() % entries; ++i) image.trns.push_back(uint8_t(rng()));
+              for (uint32_t i = 0; i < 1 + rng() % entries; ++i)
+                image.trns.push_back(uint8_t(rng()));
             } else {
               // The first pixel's colour, so that some pixels match it.
               for (int c = 0; c < channels; ++c) {
@@ -187,13 +194,15 @@ TEST(PngReaderAgainstLibpng, EveryColourTypeDepthAndInterlaceReadsAsTheFileMeans
               ASSERT_EQ(ColourAt(block, x, y), Expected(image, x, y)) << x << "," << y;
             }
           }
-          if (kind.colorType == PNG_COLOR_TYPE_PALETTE || (kind.colorType == PNG_COLOR_TYPE_GRAY && depth <= 8)) {
+          if (kind.colorType == PNG_COLOR_TYPE_PALETTE ||
+              (kind.colorType == PNG_COLOR_TYPE_GRAY && depth <= 8)) {
             // Indexed stays indexed: every index read is the file's own.
             for (uint32_t y = 0; y < image.height; ++y) {
               const uint8_t* row = block.data() + l.pixelOffset + l.MemoryRowOf(y) * l.rowBytes;
               for (uint32_t x = 0; x < image.width; ++x) {
                 const size_t bit = size_t{x} * size_t(l.bitCount);
-                const unsigned index = (row[bit / 8] >> (8 - l.bitCount - int(bit % 8))) & ((1u << l.bitCount) - 1);
+                const unsigned index =
+                    (row[bit / 8] >> (8 - l.bitCount - int(bit % 8))) & ((1u << l.bitCount) - 1);
                 ASSERT_EQ(index, Sample(image.rows[y], x, 1, 0, depth)) << x << "," << y;
               }
             }

@@ -35,8 +35,8 @@ std::vector<uint8_t> TopDownPixels(const PackedDib& dib) {
 // An 8-bit indexed 3 x 2 file whose palette has four entries.
 std::vector<uint8_t> SmallIndexedFile(uint8_t lastPixel = 3) {
   const std::vector<uint8_t> plte = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-  return File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat({0, 0, 1, 2, 0, 3, 2, lastPixel}),
-               Iend()});
+  return File(
+      {Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat({0, 0, 1, 2, 0, 3, 2, lastPixel}), Iend()});
 }
 
 bool Refused(const std::vector<uint8_t>& file) {
@@ -108,24 +108,31 @@ TEST(PngReader, BrokenStructureIsRefused) {
   };
   const Case cases[] = {
       {"no signature", std::vector<uint8_t>(good.begin() + 1, good.end())},
-      {"CRC error in IHDR", File({crcBroken(Ihdr(3, 2, 8, 3)), Chunk("PLTE", plte), Idat(rows), Iend()})},
-      {"CRC error in PLTE", File({Ihdr(3, 2, 8, 3), crcBroken(Chunk("PLTE", plte)), Idat(rows), Iend()})},
-      {"CRC error in IDAT", File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), crcBroken(Idat(rows)), Iend()})},
-      {"CRC error in IEND", File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat(rows), crcBroken(Iend())})},
+      {"CRC error in IHDR",
+       File({crcBroken(Ihdr(3, 2, 8, 3)), Chunk("PLTE", plte), Idat(rows), Iend()})},
+      {"CRC error in PLTE",
+       File({Ihdr(3, 2, 8, 3), crcBroken(Chunk("PLTE", plte)), Idat(rows), Iend()})},
+      {"CRC error in IDAT",
+       File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), crcBroken(Idat(rows)), Iend()})},
+      {"CRC error in IEND",
+       File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat(rows), crcBroken(Iend())})},
       {"unknown critical chunk",
        File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Chunk("ZZZZ", {1}), Idat(rows), Iend()})},
-      {"chunk type not letters", File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Chunk("a1cD", {}), Idat(rows), Iend()})},
+      {"chunk type not letters",
+       File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Chunk("a1cD", {}), Idat(rows), Iend()})},
       {"IHDR not first", File({Chunk("PLTE", plte), Ihdr(3, 2, 8, 3), Idat(rows), Iend()})},
-      {"two IHDR", File({Ihdr(3, 2, 8, 3), Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat(rows), Iend()})},
+      {"two IHDR",
+       File({Ihdr(3, 2, 8, 3), Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat(rows), Iend()})},
       {"no IEND", File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Idat(rows)})},
       {"no IDAT", File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Iend()})},
       {"indexed without PLTE", File({Ihdr(3, 2, 8, 3), Idat(rows), Iend()})},
       {"PLTE after IDAT", File({Ihdr(3, 2, 8, 3), Idat(rows), Chunk("PLTE", plte), Iend()})},
       {"PLTE in a grey file", File({Ihdr(3, 2, 8, 0), Chunk("PLTE", plte), Idat(rows), Iend()})},
-      {"PLTE not whole entries", File({Ihdr(3, 2, 8, 3), Chunk("PLTE", {1, 2, 3, 4}), Idat(rows), Iend()})},
+      {"PLTE not whole entries",
+       File({Ihdr(3, 2, 8, 3), Chunk("PLTE", {1, 2, 3, 4}), Idat(rows), Iend()})},
       {"IDAT chunks apart",
-       File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte), Chunk("IDAT", {stream.begin(), stream.begin() + 4}),
-             Chunk("tEXt", {'a', 0, 'b'}),
+       File({Ihdr(3, 2, 8, 3), Chunk("PLTE", plte),
+             Chunk("IDAT", {stream.begin(), stream.begin() + 4}), Chunk("tEXt", {'a', 0, 'b'}),
              Chunk("IDAT", {stream.begin() + 4, stream.end()}), Iend()})},
       {"palette index beyond the palette", SmallIndexedFile(4)},
       {"2-bit index beyond the palette",
@@ -153,8 +160,8 @@ TEST(PngReader, AncillaryChunksAreSkippedEvenWithACrcError) {
   const std::vector<uint8_t> grey = {0, 10, 20, 0, 30, 40};
   std::vector<uint8_t> brokenText = Chunk("tEXt", {'k', 0, 'v'});
   brokenText.back() ^= 0xFF;
-  const std::vector<uint8_t> file =
-      File({Ihdr(2, 2, 8, 0), brokenText, Chunk("zzZz", {1, 2}), Idat(grey), Chunk("aaAa", {}), Iend()});
+  const std::vector<uint8_t> file = File(
+      {Ihdr(2, 2, 8, 0), brokenText, Chunk("zzZz", {1, 2}), Idat(grey), Chunk("aaAa", {}), Iend()});
   PackedDib out;
   ASSERT_TRUE(ReadPngFile(file.data(), file.size(), out));
   EXPECT_EQ(TopDownPixels(out), (std::vector<uint8_t>{10, 20, 0, 0, 30, 40, 0, 0}));
@@ -175,7 +182,8 @@ TEST(PngReader, PicturesBeyondTheLimitAreRefusedFromTheHeader) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // One tiny data chunk: nothing but the header could make the reader allocate.
-    const std::vector<uint8_t> file = File({Ihdr(c.width, c.height, c.depth, c.colorType), Idat({0}), Iend()});
+    const std::vector<uint8_t> file =
+        File({Ihdr(c.width, c.height, c.depth, c.colorType), Idat({0}), Iend()});
     PngImageInfo info;
     EXPECT_FALSE(ParsePngFile(file.data(), file.size(), info));
     EXPECT_TRUE(Refused(file));
@@ -184,7 +192,8 @@ TEST(PngReader, PicturesBeyondTheLimitAreRefusedFromTheHeader) {
 
 TEST(PngReader, DataThatInflatesPastTheRowsIsRefusedWhileInflating) {
   // 1 x 1 pixel, but 16 MiB of zeros behind it: a file of some 16 KB.
-  const std::vector<uint8_t> bomb = File({Ihdr(1, 1, 8, 0), Idat(std::vector<uint8_t>(16u << 20, 0)), Iend()});
+  const std::vector<uint8_t> bomb =
+      File({Ihdr(1, 1, 8, 0), Idat(std::vector<uint8_t>(16u << 20, 0)), Iend()});
   EXPECT_LT(bomb.size(), 20000u);
   PngImageInfo info;
   ASSERT_TRUE(ParsePngFile(bomb.data(), bomb.size(), info));
@@ -201,26 +210,48 @@ TEST(PngReader, EachKindOfFileTakesTheNearestDepth) {
     std::vector<uint8_t> pixels;  // top-down rows as the block holds them
   };
   const Case cases[] = {
-      {"grey 2 bits in 4", File({Ihdr(3, 1, 2, 0), Idat({0, 0b00011011}), Iend()}), 4,
-       {0, 0, 0, 0, 85, 85, 85, 0, 170, 170, 170, 0, 255, 255, 255, 0}, {0x01, 0x20, 0, 0}},
+      {"grey 2 bits in 4",
+       File({Ihdr(3, 1, 2, 0), Idat({0, 0b00011011}), Iend()}),
+       4,
+       {0, 0, 0, 0, 85, 85, 85, 0, 170, 170, 170, 0, 255, 255, 255, 0},
+       {0x01, 0x20, 0, 0}},
       {"grey 2 bits, tRNS makes level 1 white",
-       File({Ihdr(1, 1, 2, 0), Chunk("tRNS", {0, 1}), Idat({0, 0}), Iend()}), 4,
-       {0, 0, 0, 0, 255, 255, 255, 0}, {0, 0, 0, 0}},
-      {"grey 16 bits rounded", File({Ihdr(2, 1, 16, 0), Idat({0, 0x80, 0x7F, 0x80, 0x80}), Iend()}), 8,
-       {0, 0, 0, 0, 1, 1, 1, 0}, {128, 128, 0, 0}},
-      {"grey with alpha over white", File({Ihdr(2, 1, 8, 4), Idat({0, 0, 0, 100, 128}), Iend()}), 8,
-       {}, {255, 177, 0, 0}},
-      {"RGB 16 bits", File({Ihdr(1, 1, 16, 2), Idat({0, 0xFF, 0xFF, 0x00, 0x80, 0x01, 0x00}), Iend()}), 24,
-       {}, {1, 0, 255, 0}},
+       File({Ihdr(1, 1, 2, 0), Chunk("tRNS", {0, 1}), Idat({0, 0}), Iend()}),
+       4,
+       {0, 0, 0, 0, 255, 255, 255, 0},
+       {0, 0, 0, 0}},
+      {"grey 16 bits rounded",
+       File({Ihdr(2, 1, 16, 0), Idat({0, 0x80, 0x7F, 0x80, 0x80}), Iend()}),
+       8,
+       {0, 0, 0, 0, 1, 1, 1, 0},
+       {128, 128, 0, 0}},
+      {"grey with alpha over white",
+       File({Ihdr(2, 1, 8, 4), Idat({0, 0, 0, 100, 128}), Iend()}),
+       8,
+       {},
+       {255, 177, 0, 0}},
+      {"RGB 16 bits",
+       File({Ihdr(1, 1, 16, 2), Idat({0, 0xFF, 0xFF, 0x00, 0x80, 0x01, 0x00}), Iend()}),
+       24,
+       {},
+       {1, 0, 255, 0}},
       {"RGB with alpha over white",
-       File({Ihdr(1, 1, 8, 6), Idat({0, 200, 100, 0, 128}), Iend()}), 24, {}, {127, 177, 227, 0}},
+       File({Ihdr(1, 1, 8, 6), Idat({0, 200, 100, 0, 128}), Iend()}),
+       24,
+       {},
+       {127, 177, 227, 0}},
       {"RGB, tRNS colour becomes white",
-       File({Ihdr(2, 1, 8, 2), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), Idat({0, 1, 2, 3, 1, 2, 4}), Iend()}), 24,
-       {}, {255, 255, 255, 4, 2, 1, 0, 0}},
+       File({Ihdr(2, 1, 8, 2), Chunk("tRNS", {0, 1, 0, 2, 0, 3}), Idat({0, 1, 2, 3, 1, 2, 4}),
+             Iend()}),
+       24,
+       {},
+       {255, 255, 255, 4, 2, 1, 0, 0}},
       {"indexed 2 bits in 4, tRNS in the table",
        File({Ihdr(2, 1, 2, 3), Chunk("PLTE", {255, 0, 0, 0, 0, 255}), Chunk("tRNS", {0, 128}),
              Idat({0, 0b00010000}), Iend()}),
-       4, {255, 255, 255, 0, 255, 127, 127, 0}, {0x01, 0, 0, 0}},
+       4,
+       {255, 255, 255, 0, 255, 127, 127, 0},
+       {0x01, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,7 +280,8 @@ TEST(PngReader, InterlacedFilesReadLikePlainOnes) {
       std::vector<uint8_t> plain;
       for (uint32_t y = 0; y < h; ++y) {
         plain.push_back(0);
-        plain.insert(plain.end(), grey.begin() + ptrdiff_t(y * w), grey.begin() + ptrdiff_t((y + 1) * w));
+        plain.insert(plain.end(), grey.begin() + ptrdiff_t(y * w),
+                     grey.begin() + ptrdiff_t((y + 1) * w));
       }
       std::vector<uint8_t> interlaced;
       const uint32_t passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},

@@ -47,7 +47,9 @@ inline std::vector<uint8_t> Idat(const std::vector<uint8_t>& raw) {
   return Chunk("IDAT", Deflated(raw));
 }
 
-inline std::vector<uint8_t> Iend() { return Chunk("IEND", {}); }
+inline std::vector<uint8_t> Iend() {
+  return Chunk("IEND", {});
+}
 
 // The signature followed by the chunks.
 inline std::vector<uint8_t> File(const std::vector<std::vector<uint8_t>>& chunks) {

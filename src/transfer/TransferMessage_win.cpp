@@ -1,6 +1,5 @@
-#include "transfer/TransferMessage.h"
-
 #include "resource.h"
+#include "transfer/TransferMessage.h"
 
 namespace {
 
