@@ -170,7 +170,9 @@ void PrintTable() {
   for (Picture& picture : Pictures()) {
     if (picture.optipngBytes == 0) picture.optipngBytes = OptipngBytes(picture.block);
     for (const Setting& setting : Settings()) {
-      const Result& r = Results()[std::string(picture.name) + " | " + setting.name];
+      const auto found = Results().find(std::string(picture.name) + " | " + setting.name);
+      if (found == Results().end()) continue;  // left out by --benchmark_filter
+      const Result& r = found->second;
       char optipng[32] = "n/a", factor[32] = "n/a";
       if (picture.optipngBytes != 0) {
         std::snprintf(optipng, sizeof(optipng), "%zu", picture.optipngBytes);
