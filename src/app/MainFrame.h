@@ -5,18 +5,19 @@
 // the part of the program that owns it. It also holds the control rectangle table, the capture
 // session's timer and target, the save folder and the previous range.
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <span>
 #include <string>
 #include <vector>
 
-#include "app/CommandTable.h"
 #include "app/MainToolbar.h"
 #include "app/Settings.h"
 #include "app/Splitter.h"
 #include "app/StatusBar.h"
+#include "app/CommandTable.h"
 #include "capture/ControlSnapshot.h"
 #include "capture/Tree.h"
 #include "geometry/Rect.h"

@@ -1,6 +1,7 @@
 // PNG through copy, paste, open and drop, and the clipboard while another program holds it.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>

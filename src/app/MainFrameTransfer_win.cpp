@@ -1,15 +1,16 @@
 // The main frame's copy, save, size-text, paste, open and drop commands.
+#include "app/MainFrame.h"
+
 #include <commctrl.h>
 
-#include "app/MainFrame.h"
 #include "capture/ControlKind.h"
 #include "image/DibGdi.h"
-#include "resource.h"
 #include "transfer/Clipboard.h"
 #include "transfer/FileDialogs.h"
 #include "transfer/PathText.h"
 #include "transfer/PictureFile.h"
 #include "transfer/TransferMessage.h"
+#include "resource.h"
 #include "ui/DeviceContext.h"
 
 namespace {

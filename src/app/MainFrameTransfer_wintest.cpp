@@ -1,7 +1,8 @@
+#include <windows.h>
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <cstring>
 #include <thread>

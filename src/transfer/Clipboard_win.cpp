@@ -1,10 +1,11 @@
+#include "transfer/Clipboard.h"
+
 #include <cstring>
 #include <vector>
 
 #include "image/PackedDib.h"
 #include "image/PngEncode.h"
 #include "resource.h"
-#include "transfer/Clipboard.h"
 #include "transfer/DibReader.h"
 #include "transfer/PictureFile.h"
 #include "transfer/TransferMessage.h"

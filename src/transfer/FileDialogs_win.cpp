@@ -1,9 +1,10 @@
+#include "transfer/FileDialogs.h"
+
 #include <commdlg.h>
 
 #include <vector>
 
 #include "resource.h"
-#include "transfer/FileDialogs.h"
 
 std::wstring SystemFilter(const std::wstring& filter) {
   std::wstring out = filter;

@@ -1,10 +1,11 @@
+#include "transfer/PictureFile.h"
+
 #include <new>
 #include <vector>
 
 #include "image/DibGdi.h"
 #include "image/PngEncode.h"
 #include "transfer/DibReader.h"
-#include "transfer/PictureFile.h"
 #include "transfer/PngReader.h"
 
 namespace {

@@ -1,5 +1,6 @@
-#include "resource.h"
 #include "transfer/TransferMessage.h"
+
+#include "resource.h"
 
 namespace {
 
