@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the kernel benchmarks as the program ships (Release, -O2, no -march=native) in the
 # build directory given as the first argument (default: build-bench under the repository),
-# runs them and prints the ratio table. Further arguments go to the benchmark program, e.g.
+# runs them and prints the ratio table, then the PNG size and time table (beside optipng -o2,
+# installed first when run as root). Further arguments go to the kernel benchmark program, e.g.
 #   bench/run.sh out/bench --benchmark_filter='rotate'   or   bench/run.sh "" --quick
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,5 +21,9 @@ if ! dpkg -s libvips-dev >/dev/null 2>&1; then
 fi
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DZEPHIC_BENCH=ON -DZEPHIC_TESTS=OFF >/dev/null
-cmake --build "$build" --target zephic_bench -j2
+if ! command -v optipng >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq optipng >/dev/null || true
+fi
+cmake --build "$build" --target zephic_bench zephic_png_bench -j2
 "$build/bench/zephic_bench" --benchmark_counters_tabular=false "$@"
+"$build/bench/zephic_png_bench"

@@ -8,6 +8,7 @@ it; it rewrites the files it makes and leaves other seeds (regression inputs) al
 
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -208,6 +209,49 @@ ICON_FILES = {
 }
 
 
+def png_chunk(tag, body):
+    return (struct.pack(">I", len(body)) + tag + body +
+            struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF))
+
+
+def png_file(width, height, depth, colour, raw, interlace=0, extra=(), plte=None, trns=None):
+    out = b"\x89PNG\r\n\x1a\n"
+    out += png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, interlace))
+    for c in extra:
+        out += c
+    if plte is not None:
+        out += png_chunk(b"PLTE", plte)
+    if trns is not None:
+        out += png_chunk(b"tRNS", trns)
+    out += png_chunk(b"IDAT", zlib.compress(raw, 9))
+    return out + png_chunk(b"IEND", b"")
+
+
+def png_rows(width, height, bytes_per_pixel, filters=(0, 1, 2, 3, 4)):
+    out = b""
+    for y in range(height):
+        out += bytes([filters[y % len(filters)]])
+        out += bytes((x * 7 + y * 13) & 0xFF for x in range(width * bytes_per_pixel))
+    return out
+
+
+PNGS = {
+    "rgb8_filters": png_file(5, 5, 8, 2, png_rows(5, 5, 3)),
+    "rgba16": png_file(3, 2, 16, 6, png_rows(3, 2, 8)),
+    "grey2_trns": png_file(7, 3, 2, 0, png_rows(2, 3, 1, (0,)), trns=b"\x00\x01"),
+    "grey_alpha8_interlaced": png_file(9, 9, 8, 4, b"".join(
+        png_rows(w, h, 2) for w, h in ((2, 2), (1, 2), (3, 1), (4, 3), (5, 2), (9, 5), (0, 0)) if w)
+        , interlace=1),
+    "pal4_with_trns": png_file(6, 2, 4, 3, png_rows(3, 2, 1, (0,)), plte=bytes(range(48)),
+                               trns=b"\x80\x40"),
+    "pal1_text_chunk": png_file(9, 1, 1, 3, b"\x00\xa5\x80", plte=b"\x00\x00\x00\xff\xff\xff",
+                                extra=(png_chunk(b"tEXt", b"k\x00v"),)),
+    "index_beyond_palette": png_file(2, 1, 8, 3, b"\x00\x00\x05", plte=b"\x01\x02\x03"),
+    "too_much_data": png_file(1, 1, 8, 0, bytes(5000)),
+    "unknown_critical": png_file(1, 1, 8, 0, b"\x00\x00", extra=(png_chunk(b"ABCD", b"x"),)),
+}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "seeds", target)
     os.makedirs(folder, exist_ok=True)
@@ -222,3 +266,4 @@ write("fuzz_dib_crop", CROPS)
 write("fuzz_icon_frame", ICONS)
 write("fuzz_icon_file", ICON_FILES)
 write("fuzz_rle_decode", RLE_STREAMS)
+write("fuzz_png_file", PNGS)

@@ -14,10 +14,14 @@
 #define IDR_CONTEXT_MENU 143
 #define IDD_CURSOR_PASTE 144
 #define IDS_APP_TITLE 57344
-#define IDS_SAVE_FAILED 210
 
-// Strings: messages of copy, save, paste, open and drop
+// Strings: messages and file-dialog filters of copy, save, paste, open and drop
 #define IDS_OPEN_FAILED 200
+#define IDS_CLIPBOARD_BUSY 201
+#define IDS_CLIPBOARD_REFUSED 202
+#define IDS_SAVE_PICTURE_FILTER 203
+#define IDS_OPEN_PICTURE_FILTER 204
+#define IDS_SAVE_FAILED 205
 
 // Commands of the program
 #define ID_CAPTURE 32772

@@ -48,7 +48,8 @@ TEST(AppSettings, FirstStartTakesTheDefaultsAndWritesAllTenAtExit) {
                          {L"Window", L"SplitterPos", 100},
                          {L"Window", L"DispBits1", 1},
                          {L"Option", L"OptionDW1", 0},
-                         {L"Option", L"BkColor", 0xFFFFFF}});
+                         {L"Option", L"BkColor", 0xFFFFFF},
+                         {L"Option", L"SaveType", 0}});
 }
 
 // Stored values come back into the members and globals, and a run that changes nothing
@@ -63,7 +64,8 @@ TEST(AppSettings, StoredValuesComeBackAndUnusedFlagBitsSurvive) {
                                         {L"Window", L"SplitterPos", 250},
                                         {L"Window", L"DispBits1", 0x80000006},
                                         {L"Option", L"OptionDW1", 0xFFFFFFFF},
-                                        {L"Option", L"BkColor", 0x00336699}};
+                                        {L"Option", L"BkColor", 0x00336699},
+                                        {L"Option", L"SaveType", 1}};
   ScratchRegistryKey scratch;
   for (const StoredValue& v : stored) scratch.StoreDword(v.section, v.name, v.value);
 

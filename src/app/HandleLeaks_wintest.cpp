@@ -146,6 +146,7 @@ TEST(HandleLeaks, EveryCommandRepeatedLeavesNoObjectOrWindowBehind) {
   TestFrame t;
   CaptureTarget target;
   const std::wstring saved = TempFilePath(L"zephic-leak.bmp");
+  const std::wstring savedPng = TempFilePath(L"zephic-leak.png");
   CPicWnd& view = t.frame->View();
   ExpectNothingLeftBehind(
       [&] {
@@ -166,8 +167,10 @@ TEST(HandleLeaks, EveryCommandRepeatedLeavesNoObjectOrWindowBehind) {
               ID_VIEW_STATUS_BAR, ID_NEXT_PANE, ID_PREV_PANE, ID_FILE_NEW, ID_FILE_OPEN}) {
           t.frame->ExecuteCommand(command);
         }
-        t.frame->SavePictureTo(TransferScope::Range, saved);
+        t.frame->SavePictureTo(TransferScope::Range, saved, PictureFileType::kPng);
         t.frame->LoadPictureFile(saved);
+        t.frame->SavePictureTo(TransferScope::Range, savedPng, PictureFileType::kPng);
+        t.frame->LoadPictureFile(savedPng);
         InvalidateRect(t.frame->hwnd(), nullptr, TRUE);
         UpdateWindow(t.frame->hwnd());
         t.frame->OnIdle();
@@ -175,6 +178,7 @@ TEST(HandleLeaks, EveryCommandRepeatedLeavesNoObjectOrWindowBehind) {
       },
       kRounds);
   DeleteFileW(saved.c_str());
+  DeleteFileW(savedPng.c_str());
 }
 
 // Every dialog the commands open: the modal ones cancelled as a user would, the selection-frame

@@ -27,6 +27,7 @@
 #include "capture/Tree.h"
 #include "document/PictureDocument.h"
 #include "geometry/Rect.h"
+#include "text/PathText.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
 #include "view/PicWnd.h"
@@ -95,9 +96,10 @@ class CMainFrame : public Window {
   Rect ScopeRect(TransferScope scope) const;
   void CopyPictureToClipboard(TransferScope scope);
   void SavePictureAs(TransferScope scope);
-  // The part of SavePictureAs after the dialog: writes the scope's picture to `path` (".bmp"
-  // appended when it has no extension). False when nothing could be written.
-  bool SavePictureTo(TransferScope scope, const std::wstring& path);
+  // The part of SavePictureAs after the dialog: writes the scope's picture to `path` as PNG or
+  // BMP by its extension, or with the extension of the type chosen in the dialog appended
+  // (PlanPictureSave). False when nothing could be written.
+  bool SavePictureTo(TransferScope scope, const std::wstring& path, PictureFileType chosenType);
   int CopySizeText(const Rect& rect);
   const Rect& PrevRange() const { return m_document.PrevRange(); }
   const std::wstring& SaveDir() const { return m_strSaveDir; }

@@ -103,7 +103,7 @@ CommandState CMainFrame::CurrentCommandState() const {
   state.statusBarVisible = IsWindowVisible(m_wndStatusBar.hwnd()) != FALSE;
   state.rectSelVisible = m_view.IsRectSelVisible();
   // The clipboard is opened briefly for each update.
-  state.clipboardHasDib = ClipboardOffersDib();
+  state.clipboardHasDib = ClipboardOffersPicture();
   return state;
 }
 

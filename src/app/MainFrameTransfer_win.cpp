@@ -8,10 +8,9 @@
 #include "transfer/FileDialogs.h"
 #include "text/PathText.h"
 #include "transfer/PictureFile.h"
-#include "transfer/TransferMessage.h"
+#include "ui/ProgramMessage.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
-#include "ui/ProgramMessage.h"
 #include "ui/WideText.h"
 
 Rect CMainFrame::ScopeRect(TransferScope scope) const {
@@ -35,24 +34,30 @@ void CMainFrame::NoteScopeUsed(TransferScope scope) {
 void CMainFrame::CopyPictureToClipboard(TransferScope scope) {
   GlobalMemory block = m_document.CropToGlobal(ScopeRect(scope));
   NoteScopeUsed(scope);
-  if (block) PutDibOnClipboard(std::move(block));
+  if (!block) return;
+  ReportClipboardResult(hwnd(), PutPictureOnClipboard(hwnd(), std::move(block)));
 }
 
 void CMainFrame::SavePictureAs(TransferScope scope) {
-  const std::optional<std::wstring> path = AskSavePicturePath(hwnd(), m_strSaveDir);
-  if (!path) return;
-  if (!SavePictureTo(scope, *path)) {
+  const std::optional<SavePictureChoice> choice =
+      AskSavePicturePath(hwnd(), m_strSaveDir, PictureFileTypeFromSetting(settings_.m_dwSaveType));
+  if (!choice) return;
+  settings_.m_dwSaveType = static_cast<uint32_t>(choice->type);
+  const std::wstring& path = choice->path;
+  if (!SavePictureTo(scope, path, choice->type)) {
     // The writer reports no reason of its own; the system's last error says what went wrong.
-    ShowProgramMessage(hwnd(), IDS_SAVE_FAILED, *path);
+    ShowProgramMessage(hwnd(), IDS_SAVE_FAILED, path);
   }
 }
 
-bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen) {
-  const std::wstring path = ToWide(AppendBmpExtensionIfMissing(ToU16(chosen)));
+bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen,
+                               PictureFileType chosenType) {
+  const PictureSavePlan plan = PlanPictureSave(ToU16(chosen), chosenType);
+  const std::wstring path = ToWide(plan.path);
   HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
   PackedDib cropped;
   const bool written =
-      m_document.CropToDib(ScopeRect(scope), cropped) && WriteBmpFile(cropped, path);
+      m_document.CropToDib(ScopeRect(scope), cropped) && WritePictureFile(cropped, path, plan.type);
   NoteScopeUsed(scope);
   m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));
   SetCursor(previous);
@@ -61,12 +66,16 @@ bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen) 
 
 int CMainFrame::CopySizeText(const Rect& rect) {
   if (rect.IsEmpty()) return 0;
-  return PutTextOnClipboard(FormatSizeText(rect));
+  const ClipboardResult result = PutTextOnClipboard(hwnd(), FormatSizeText(rect));
+  ReportClipboardResult(hwnd(), result);
+  return result == ClipboardResult::kDone ? 1 : 0;
 }
 
 void CMainFrame::PastePicture() {
   WindowDc dc(hwnd());
-  GdiBitmap bitmap = BitmapFromClipboardDib(dc.get());
+  bool busy = false;
+  GdiBitmap bitmap = BitmapFromClipboard(hwnd(), dc.get(), busy);
+  if (busy) ReportClipboardResult(hwnd(), ClipboardResult::kBusy);
   if (!bitmap) return;
   AdoptPicture(std::move(bitmap), L"Clipboard", CTLKIND_CLIPBOARD);
 }
@@ -77,9 +86,9 @@ void CMainFrame::OpenPictureFile() {
 
 int CMainFrame::LoadPictureFile(const std::wstring& path) {
   WindowDc dc(hwnd());
-  GdiBitmap bitmap = LoadBmpFileAsSection(dc.get(), path);
+  GdiBitmap bitmap = LoadPictureFileAsSection(dc.get(), path);
   if (!bitmap) {
-    ShowTransferMessage(hwnd(), IDS_OPEN_FAILED, path);
+    ShowProgramMessage(hwnd(), IDS_OPEN_FAILED, path);
     return 0;
   }
   AdoptPicture(std::move(bitmap), L"File", CTLKIND_FILE);

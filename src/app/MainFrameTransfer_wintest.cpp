@@ -15,6 +15,7 @@
 #include "resource.h"
 #include "transfer/Clipboard.h"
 #include "transfer/ClipboardTestSupport.h"
+#include "transfer/PngReader.h"
 #include "ui/DeviceContext.h"
 #include "ui/MessageBoxAnswerer.h"
 
@@ -121,32 +122,50 @@ TEST(CopyAndSave, SavedFilesHoldTheScopeAndTheFolderIsRemembered) {
   struct Case {
     TransferScope scope;
     const wchar_t* typed;
+    PictureFileType chosen;
     const wchar_t* written;
+    bool png;
     int32_t width, height;
   };
-  const Case cases[] = {{TransferScope::Whole, L"", L".bmp", 40, 30},
-                        {TransferScope::Range, L".png", L".png", 10, 6},
-                        {TransferScope::Control, L".", L"..bmp", 40, 30}};
+  const Case cases[] = {
+      {TransferScope::Whole, L"", PictureFileType::kBmp, L".bmp", false, 40, 30},
+      {TransferScope::Range, L".png", PictureFileType::kBmp, L".png", true, 10, 6},
+      {TransferScope::Control, L".", PictureFileType::kBmp, L"..bmp", false, 40, 30},
+      {TransferScope::Whole, L"", PictureFileType::kPng, L".png", true, 40, 30},
+      {TransferScope::Range, L".BMP", PictureFileType::kPng, L".BMP", false, 10, 6}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.written, c.written + wcslen(c.written)));
     const std::wstring written = base + c.written;
     DeleteFileW(written.c_str());
-    ASSERT_TRUE(t.frame->SavePictureTo(c.scope, base + c.typed));
+    ASSERT_TRUE(t.frame->SavePictureTo(c.scope, base + c.typed, c.chosen));
     const std::vector<uint8_t> file = ReadFileBytes(written);
-    ASSERT_GT(file.size(), 54u);
-    EXPECT_EQ(LoadU32(&file[2]), file.size());
-    EXPECT_EQ(LoadU32(&file[10]), 54u);
-    EXPECT_EQ(LoadI32(&file[18]), c.width);
-    EXPECT_EQ(LoadI32(&file[22]), c.height);
     PackedDib dib;
-    ASSERT_TRUE(dib.Assign(file.data() + 14, file.size() - 14));
-    EXPECT_EQ(BlockPixel(dib, 0, 0), Pattern(c.scope == TransferScope::Range ? 10 : 0,
-                                             c.scope == TransferScope::Range ? 8 : 0));
+    if (c.png) {
+      // A name ending in .png always holds PNG bytes.
+      ASSERT_TRUE(HasPngSignature(file.data(), file.size()));
+      ASSERT_TRUE(ReadPngFile(file.data(), file.size(), dib));
+      EXPECT_EQ(ReadDibHeader(dib.data()).width, c.width);
+      EXPECT_EQ(ReadDibHeader(dib.data()).height, c.height);
+    } else {
+      ASSERT_GT(file.size(), 54u);
+      EXPECT_EQ(LoadU32(&file[2]), file.size());
+      EXPECT_EQ(LoadU32(&file[10]), 54u);
+      EXPECT_EQ(LoadI32(&file[18]), c.width);
+      EXPECT_EQ(LoadI32(&file[22]), c.height);
+      ASSERT_TRUE(dib.Assign(file.data() + 14, file.size() - 14));
+    }
+    const int firstX = c.scope == TransferScope::Range ? 10 : 0;
+    const int firstY = c.scope == TransferScope::Range ? 8 : 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        ASSERT_EQ(BlockPixel(dib, uint32_t(x), uint32_t(y)), Pattern(firstX + x, firstY + y));
     DeleteFileW(written.c_str());
   }
   std::wstring folder = TempFilePath(L"");
   folder.pop_back();
   EXPECT_EQ(t.frame->SaveDir(), folder);
-  EXPECT_FALSE(t.frame->SavePictureTo(TransferScope::Whole, folder + L"\\no-such-folder\\x.bmp"));
+  EXPECT_FALSE(t.frame->SavePictureTo(TransferScope::Whole, folder + L"\\no-such-folder\\x.bmp",
+                                      PictureFileType::kBmp));
 }
 
 TEST(PasteOpenDrop, PastesEveryDepthAndReducesTheTreeToOneItem) {

@@ -31,6 +31,21 @@ std::u16string AppendBmpExtensionIfMissing(const std::u16string& path) {
   return path + u".bmp";
 }
 
+PictureFileType PictureFileTypeFromSetting(uint32_t stored) {
+  return stored == static_cast<uint32_t>(PictureFileType::kBmp) ? PictureFileType::kBmp
+                                                                : PictureFileType::kPng;
+}
+
+PictureSavePlan PlanPictureSave(const std::u16string& path, PictureFileType chosen) {
+  std::u16string extension = GetFileExtension(path);
+  for (char16_t& c : extension) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  if (extension == u"png") return {path, PictureFileType::kPng};
+  if (extension == u"bmp") return {path, PictureFileType::kBmp};
+  return {path + (chosen == PictureFileType::kPng ? u".png" : u".bmp"), chosen};
+}
+
 std::string FormatSizeText(const Rect& rect) {
   if (rect.IsEmpty()) return {};
   return Format("width=\"%lld\" height=\"%lld\"", static_cast<long long>(rect.Width()),

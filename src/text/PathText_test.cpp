@@ -94,6 +94,38 @@ TEST(PathText, BmpExtensionIsAddedOnlyWhenThereIsNone) {
   }
 }
 
+TEST(PathText, SavedFormatFollowsTheTypedExtensionElseTheChosenType) {
+  constexpr PictureFileType kPng = PictureFileType::kPng;
+  constexpr PictureFileType kBmp = PictureFileType::kBmp;
+  struct Case {
+    std::u16string typed;
+    PictureFileType chosen;
+    std::u16string written;
+    PictureFileType type;
+  };
+  const Case cases[] = {
+      {u"C:\\docs\\shot.png", kBmp, u"C:\\docs\\shot.png", kPng},
+      {u"C:\\docs\\shot.PnG", kBmp, u"C:\\docs\\shot.PnG", kPng},
+      {u"C:\\docs\\shot.BMP", kPng, u"C:\\docs\\shot.BMP", kBmp},
+      {u"C:\\docs\\shot", kPng, u"C:\\docs\\shot.png", kPng},
+      {u"C:\\docs\\shot", kBmp, u"C:\\docs\\shot.bmp", kBmp},
+      {u"C:\\docs\\shot.", kBmp, u"C:\\docs\\shot..bmp", kBmp},
+      {u"C:\\docs\\notes.v2", kPng, u"C:\\docs\\notes.v2.png", kPng},
+      {u"C:\\docs.png\\shot", kBmp, u"C:\\docs.png\\shot.bmp", kBmp},
+      {u"C:\\docs\\shot.pngx", kBmp, u"C:\\docs\\shot.pngx.bmp", kBmp},
+      {u"C:\\" + kTen + u".png", kBmp, u"C:\\" + kTen + u".png", kPng},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.typed));
+    const PictureSavePlan plan = PlanPictureSave(c.typed, c.chosen);
+    EXPECT_EQ(plan.path, c.written);
+    EXPECT_EQ(plan.type, c.type);
+  }
+  EXPECT_EQ(PictureFileTypeFromSetting(0), kPng);
+  EXPECT_EQ(PictureFileTypeFromSetting(1), kBmp);
+  EXPECT_EQ(PictureFileTypeFromSetting(7), kPng) << "a value that means nothing";
+}
+
 TEST(PathText, SizeTextGivesWidthAndHeightOfNonEmptyRectangles) {
   struct Case {
     Rect rect;

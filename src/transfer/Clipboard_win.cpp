@@ -1,58 +1,155 @@
 #include "transfer/Clipboard.h"
 
 #include <cstring>
+#include <vector>
 
+#include "image/PackedDib.h"
+#include "image/PngEncode.h"
+#include "resource.h"
 #include "transfer/DibReader.h"
+#include "transfer/PictureFile.h"
+#include "ui/ProgramMessage.h"
 #include "ui/DeviceContext.h"
 
-bool PutDibOnClipboard(GlobalMemory block) {
-  if (!block) return false;
-  ClipboardSession clipboard(nullptr);
-  if (!clipboard.open() || !EmptyClipboard()) return false;
-  if (SetClipboardData(CF_DIB, block.get()) == nullptr) return false;
+namespace {
+
+// Other programs hold the clipboard for a few milliseconds up to a few hundred; about half a
+// second of tries covers them without leaving the user waiting on a clipboard that stays
+// taken.
+constexpr int kOpenAttempts = 10;
+constexpr DWORD kRetryDelayMs = 60;
+
+class HeldClipboard {
+ public:
+  explicit HeldClipboard(HWND owner) {
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      if (attempt != 0) Sleep(kRetryDelayMs);
+      if (OpenClipboard(owner)) {
+        open_ = true;
+        return;
+      }
+    }
+  }
+  ~HeldClipboard() {
+    if (open_) CloseClipboard();
+  }
+  HeldClipboard(const HeldClipboard&) = delete;
+  HeldClipboard& operator=(const HeldClipboard&) = delete;
+  bool open() const { return open_; }
+
+ private:
+  bool open_ = false;
+};
+
+GlobalMemory GlobalCopyOf(const void* data, size_t size) {
+  GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size));
+  if (!block) return block;
+  GlobalLockGuard lock(block.get());
+  if (lock.data() == nullptr) return GlobalMemory{};
+  std::memcpy(lock.data(), data, size);
+  return block;
+}
+
+// The PNG form of a locked clipboard block; null when the picture is too large or cannot be
+// encoded (the copy then offers CF_DIB alone).
+GlobalMemory PngBlockOf(HGLOBAL dib) {
+  GlobalLockGuard lock(dib);
+  if (lock.data() == nullptr) return GlobalMemory{};
+  const auto* bytes = static_cast<const uint8_t*>(lock.data());
+  DibLayout layout;
+  if (!DibLayoutOf(bytes, lock.size(), layout) || layout.imageBytes > kLargestClipboardPngPixels) {
+    return GlobalMemory{};
+  }
+  std::vector<uint8_t> png;
+  if (!DibEncodePng(bytes, lock.size(), DefaultPngSettings(), png)) return GlobalMemory{};
+  return GlobalCopyOf(png.data(), png.size());
+}
+
+// Hands `block` to the clipboard as `format`; the block stays with its owner when refused.
+bool Offer(UINT format, GlobalMemory& block) {
+  if (!block || SetClipboardData(format, block.get()) == nullptr) return false;
   block.release();  // the clipboard owns it now
   return true;
 }
 
-int PutTextOnClipboard(const std::string& text) {
-  ClipboardSession clipboard(nullptr);
-  if (!clipboard.open() || !EmptyClipboard()) return 0;
-  GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, text.size() + 1));
-  if (block) {
-    {
-      GlobalLockGuard lock(block.get());
-      if (lock.data() != nullptr) std::memcpy(lock.data(), text.c_str(), text.size() + 1);
-    }
-    if (SetClipboardData(CF_TEXT, block.get()) != nullptr) block.release();
-  }
-  return 1;
+}  // namespace
+
+UINT PngClipboardFormat() {
+  static const UINT format = RegisterClipboardFormatW(L"PNG");
+  return format;
 }
 
-bool ClipboardOffersDib() {
-  ClipboardSession clipboard(nullptr);
-  if (!clipboard.open()) return false;
-  for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
-    if (format == CF_DIB) return true;
-  }
-  return false;
+ClipboardResult PutPictureOnClipboard(HWND owner, GlobalMemory dib) {
+  if (!dib) return ClipboardResult::kRefused;
+  // Compressed before the clipboard is opened: other programs are not kept waiting on it.
+  GlobalMemory png = PngBlockOf(dib.get());
+  HeldClipboard clipboard(owner);
+  if (!clipboard.open()) return ClipboardResult::kBusy;
+  if (!EmptyClipboard() || !Offer(CF_DIB, dib)) return ClipboardResult::kRefused;
+  if (png) Offer(PngClipboardFormat(), png);  // CF_DIB already carries the picture
+  return ClipboardResult::kDone;
 }
 
-GdiBitmap BitmapFromClipboardDib(HDC refDC) {
-  ClipboardSession clipboard(nullptr);
-  if (!clipboard.open()) return GdiBitmap{};
-  HANDLE data = GetClipboardData(CF_DIB);
-  if (data == nullptr) return GdiBitmap{};
-  GlobalLockGuard lock(data);
-  if (lock.data() == nullptr) return GdiBitmap{};
-  // The block belongs to another program: only what lies within its real size is read.
-  const auto* bytes = static_cast<const uint8_t*>(lock.data());
-  ExternalDibInfo info;
-  if (!ParseExternalDib(bytes, lock.size(), info)) return GdiBitmap{};
-  void* rows = nullptr;
-  GdiBitmap section(CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
-                                     DIB_RGB_COLORS, &rows, nullptr, 0));
-  if (!section || rows == nullptr) return GdiBitmap{};
-  CopyExternalRows(bytes, info, static_cast<uint8_t*>(rows));
-  GdiFlush();
-  return section;
+ClipboardResult PutTextOnClipboard(HWND owner, const std::string& text) {
+  const std::wstring wide(text.begin(), text.end());  // the size text is ASCII
+  GlobalMemory narrowBlock = GlobalCopyOf(text.c_str(), text.size() + 1);
+  GlobalMemory wideBlock = GlobalCopyOf(wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  HeldClipboard clipboard(owner);
+  if (!clipboard.open()) return ClipboardResult::kBusy;
+  if (!EmptyClipboard() || !Offer(CF_TEXT, narrowBlock)) return ClipboardResult::kRefused;
+  Offer(CF_UNICODETEXT, wideBlock);
+  return ClipboardResult::kDone;
+}
+
+bool PutDibOnClipboard(GlobalMemory block) {
+  if (!block) return false;
+  HeldClipboard clipboard(nullptr);
+  return clipboard.open() && EmptyClipboard() && Offer(CF_DIB, block);
+}
+
+bool ClipboardOffersPicture() {
+  // Asked on every idle turn of the frame: this does not open the clipboard, so it never
+  // keeps another program from it.
+  return IsClipboardFormatAvailable(PngClipboardFormat()) || IsClipboardFormatAvailable(CF_DIBV5) ||
+         IsClipboardFormatAvailable(CF_DIB);
+}
+
+GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, bool& busy) {
+  busy = false;
+  HeldClipboard clipboard(owner);
+  if (!clipboard.open()) {
+    busy = true;
+    return GdiBitmap{};
+  }
+  // Between the two DIB forms the one listed first is the one the other program placed: the
+  // system lists a format it converts to right after the format it converts from, and a
+  // converted copy of a large picture only costs time and memory.
+  UINT firstDib = 0;
+  for (UINT f = EnumClipboardFormats(0); f != 0 && firstDib == 0; f = EnumClipboardFormats(f)) {
+    if (f == CF_DIB || f == CF_DIBV5) firstDib = f;
+  }
+  const UINT otherDib = firstDib == CF_DIB ? UINT{CF_DIBV5} : UINT{CF_DIB};
+  const UINT formats[] = {PngClipboardFormat(), firstDib, otherDib};
+  for (const UINT format : formats) {
+    if (format == 0 || !IsClipboardFormatAvailable(format)) continue;
+    HANDLE data = GetClipboardData(format);
+    if (data == nullptr) continue;
+    GlobalLockGuard lock(data);
+    if (lock.data() == nullptr) continue;
+    // The block belongs to another program: only what lies within its real size is read.
+    const auto* bytes = static_cast<const uint8_t*>(lock.data());
+    GdiBitmap section = format == PngClipboardFormat()
+                            ? SectionFromPngBytes(refDC, bytes, lock.size())
+                            : SectionFromDibBytes(refDC, bytes, lock.size());
+    if (section) return section;
+  }
+  return GdiBitmap{};
+}
+
+void ReportClipboardResult(HWND owner, ClipboardResult result) {
+  switch (result) {
+    case ClipboardResult::kDone: return;
+    case ClipboardResult::kBusy: ShowProgramMessage(owner, IDS_CLIPBOARD_BUSY, {}); return;
+    case ClipboardResult::kRefused: ShowProgramMessage(owner, IDS_CLIPBOARD_REFUSED, {}); return;
+  }
 }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "resource.h"
+
 std::wstring SystemFilter(const std::wstring& filter) {
   std::wstring out = filter;
   for (wchar_t& c : out) {
@@ -15,15 +17,22 @@ std::wstring SystemFilter(const std::wstring& filter) {
 
 namespace {
 
-std::optional<std::wstring> RunFileDialog(HWND owner, bool save, const wchar_t* filter,
+std::wstring LoadFilter(UINT id) {
+  const wchar_t* text = nullptr;
+  const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+  return length > 0 && text != nullptr ? std::wstring(text, size_t(length)) : std::wstring();
+}
+
+std::optional<std::wstring> RunFileDialog(HWND owner, bool save, const std::wstring& filter,
                                           const wchar_t* title, const std::wstring& folder,
-                                          DWORD flags) {
+                                          DWORD flags, DWORD* filterIndex = nullptr) {
   std::vector<wchar_t> path(32768, L'\0');
   const std::wstring systemFilter = SystemFilter(filter);
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
   ofn.hwndOwner = owner;
   ofn.lpstrFilter = systemFilter.c_str();
+  ofn.nFilterIndex = filterIndex != nullptr ? *filterIndex : 1;
   ofn.lpstrFile = path.data();
   ofn.nMaxFile = static_cast<DWORD>(path.size());
   ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
@@ -31,17 +40,26 @@ std::optional<std::wstring> RunFileDialog(HWND owner, bool save, const wchar_t* 
   ofn.Flags = flags | OFN_EXPLORER;
   const BOOL confirmed = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!confirmed) return std::nullopt;
+  if (filterIndex != nullptr) *filterIndex = ofn.nFilterIndex;
   return std::wstring(path.data());
 }
 
 }  // namespace
 
-std::optional<std::wstring> AskSavePicturePath(HWND owner, const std::wstring& folder) {
-  return RunFileDialog(owner, true, L" (*.bmp) | *bmp||", L"保存ファイル名を指定", folder,
-                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES);
+std::optional<SavePictureChoice> AskSavePicturePath(HWND owner, const std::wstring& folder,
+                                                    PictureFileType type) {
+  // The filter lists PNG first (index 1), then BMP (index 2).
+  DWORD index = type == PictureFileType::kBmp ? 2 : 1;
+  std::optional<std::wstring> path = RunFileDialog(
+      owner, true, LoadFilter(IDS_SAVE_PICTURE_FILTER), L"保存ファイル名を指定", folder,
+      OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES, &index);
+  if (!path) return std::nullopt;
+  return SavePictureChoice{std::move(*path),
+                           index == 2 ? PictureFileType::kBmp : PictureFileType::kPng};
 }
 
 std::optional<std::wstring> AskOpenPicturePath(HWND owner) {
-  return RunFileDialog(owner, false, L" (*.bmp) | *.bmp||", L"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙの指定", L"",
+  return RunFileDialog(owner, false, LoadFilter(IDS_OPEN_PICTURE_FILTER), L"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙの指定",
+                       L"",
                        OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
 }

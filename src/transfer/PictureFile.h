@@ -1,13 +1,15 @@
 #pragma once
-// Reading BMP files. The program reads them with its own reader rather than the system loader,
-// which on some platforms loads top-down files black and truncated files as a made-up picture;
-// so every platform takes the same files the same way.
+// Reading and writing picture files. The program reads BMP and PNG files with its own readers
+// rather than the system loader, which on some platforms loads top-down files black and
+// truncated files as a made-up picture; so every platform takes the same files the same way.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "image/PackedDib.h"
+#include "text/PathText.h"
 #include "ui/Handles.h"
 
 // A DIB section with the file's picture, or null for a file that cannot be read or is not a
@@ -18,3 +20,16 @@ GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path);
 // when the block is outside the model or the file cannot be created or fully written; a
 // partly written file may remain.
 [[nodiscard]] bool WriteBmpFile(const PackedDib& block, const std::wstring& path);
+
+// The same for a PNG or a BMP file, told apart by their first bytes, whatever the name.
+GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path);
+
+// A DIB section from PNG bytes, or from a DIB as the clipboard holds it (CF_DIB, CF_DIBV5).
+// Null for bytes the readers refuse. The rows are written once, straight into the section.
+GdiBitmap SectionFromPngBytes(HDC refDC, const uint8_t* data, size_t size);
+GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size);
+
+// Writes `block` to `path` as a PNG or a BMP file. False when the block is outside the model
+// or the file cannot be created or fully written; a partly written file may remain.
+[[nodiscard]] bool WritePictureFile(const PackedDib& block, const std::wstring& path,
+                                    PictureFileType type);

@@ -1,39 +1,97 @@
 #include "transfer/PictureFile.h"
 
+#include <new>
 #include <vector>
 
+#include "image/DibGdi.h"
+#include "image/PngEncode.h"
 #include "transfer/DibReader.h"
+#include "transfer/PngReader.h"
 
-GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path) {
+namespace {
+
+// The whole file, or false when it cannot be read or is larger than any picture file the
+// program takes.
+bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes) {
   FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return GdiBitmap{};
+  if (!file) return false;
   LARGE_INTEGER size{};
   // The largest picture the program holds, its table and both headers fit well below this.
   constexpr LONGLONG kLargestFile = 0x7FFFFFFF;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > kLargestFile) {
-    return GdiBitmap{};
+    return false;
   }
-  std::vector<uint8_t> bytes;
   try {
     bytes.resize(static_cast<size_t>(size.QuadPart));
   } catch (const std::bad_alloc&) {
-    return GdiBitmap{};
+    return false;
   }
   DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-      read != bytes.size()) {
-    return GdiBitmap{};
+  return ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+         read == bytes.size();
+}
+
+GdiBitmap SectionFromExternalDib(HDC refDC, const uint8_t* data, const ExternalDibInfo& info) {
+  void* rows = nullptr;
+  GdiBitmap section(
+      CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
+                       DIB_RGB_COLORS, &rows, nullptr, 0));
+  if (!section || rows == nullptr) return GdiBitmap{};
+  CopyExternalRows(data, info, static_cast<uint8_t*>(rows));
+  GdiFlush();
+  return section;
+}
+
+bool WriteWholeFile(const std::wstring& path, const uint8_t* data, size_t size) {
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD written = 0;
+  const bool whole = size <= MAXDWORD &&
+                     WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) &&
+                     written == size;
+  return file.Close() && whole;
+}
+
+}  // namespace
+
+GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return GdiBitmap{};
+  ExternalDibInfo info;
+  if (!ParseBmpFile(bytes.data(), bytes.size(), info)) return GdiBitmap{};
+  return SectionFromExternalDib(refDC, bytes.data(), info);
+}
+
+GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return GdiBitmap{};
+  if (HasPngSignature(bytes.data(), bytes.size())) {
+    return SectionFromPngBytes(refDC, bytes.data(), bytes.size());
   }
   ExternalDibInfo info;
   if (!ParseBmpFile(bytes.data(), bytes.size(), info)) return GdiBitmap{};
+  return SectionFromExternalDib(refDC, bytes.data(), info);
+}
+
+GdiBitmap SectionFromPngBytes(HDC refDC, const uint8_t* data, size_t size) {
+  PngImageInfo info;
+  if (!ParsePngFile(data, size, info)) return GdiBitmap{};
   void* rows = nullptr;
-  GdiBitmap section(CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
-                                     DIB_RGB_COLORS, &rows, nullptr, 0));
+  GdiBitmap section(
+      CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
+                       DIB_RGB_COLORS, &rows, nullptr, 0));
   if (!section || rows == nullptr) return GdiBitmap{};
-  CopyExternalRows(bytes.data(), info, static_cast<uint8_t*>(rows));
+  if (!DecodePngRows(data, size, info, static_cast<uint8_t*>(rows))) return GdiBitmap{};
   GdiFlush();
   return section;
+}
+
+GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size) {
+  ExternalDibInfo info;
+  if (!ParseExternalDib(data, size, info)) return GdiBitmap{};
+  return SectionFromExternalDib(refDC, data, info);
 }
 
 bool WriteBmpFile(const PackedDib& block, const std::wstring& path) {
@@ -45,9 +103,18 @@ bool WriteBmpFile(const PackedDib& block, const std::wstring& path) {
   if (!file) return false;
   const auto writeAll = [&file](const void* data, size_t size) {
     DWORD written = 0;
-    return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
+    return size <= MAXDWORD &&
+           WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
            written == size;
   };
-  const bool written = writeAll(header, sizeof(header)) && writeAll(block.data(), layout.totalBytes);
+  const bool written =
+      writeAll(header, sizeof(header)) && writeAll(block.data(), layout.totalBytes);
   return file.Close() && written;
+}
+
+bool WritePictureFile(const PackedDib& block, const std::wstring& path, PictureFileType type) {
+  if (type == PictureFileType::kBmp) return WriteBmpFile(block, path);
+  std::vector<uint8_t> png;
+  if (!DibEncodePng(block, png)) return false;
+  return WriteWholeFile(path, png.data(), png.size());
 }

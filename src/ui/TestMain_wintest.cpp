@@ -31,11 +31,32 @@ int PressControlAltKey(WORD key) {
              : 1;
 }
 
+// Holds the clipboard open for `milliseconds`, or until the event named `release` is set, the
+// way clipboard managers and remote-desktop tools hold it. The event named `held` is set once
+// the clipboard is open.
+int HoldClipboard(DWORD milliseconds, const char* held, const char* release) {
+  HANDLE heldEvent = OpenEventA(EVENT_MODIFY_STATE, FALSE, held);
+  HANDLE releaseEvent = OpenEventA(SYNCHRONIZE, FALSE, release);
+  int result = 1;
+  if (heldEvent != nullptr && releaseEvent != nullptr && OpenClipboard(nullptr)) {
+    SetEvent(heldEvent);
+    WaitForSingleObject(releaseEvent, milliseconds);
+    CloseClipboard();
+    result = 0;
+  }
+  if (heldEvent != nullptr) CloseHandle(heldEvent);
+  if (releaseEvent != nullptr) CloseHandle(releaseEvent);
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--press-control-alt") == 0) {
     return PressControlAltKey(static_cast<WORD>(argv[2][0]));
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--hold-clipboard") == 0) {
+    return HoldClipboard(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), argv[3], argv[4]);
   }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_HOTKEY_CLASS | ICC_UPDOWN_CLASS |
