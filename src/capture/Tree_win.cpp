@@ -1,7 +1,6 @@
-#include "capture/Tree.h"
-
 #include <string>
 
+#include "capture/Tree.h"
 #include "capture/TreePreorder.h"
 #include "res/resource.h"
 #include "ui/PrivateMessages.h"
@@ -36,7 +35,10 @@ CTree::~CTree() {
 
 bool CTree::Create(HWND parent, const RECT& rect, UINT id) {
   if (hwnd() != nullptr) return false;
-  constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES;
+  // The selected item stays marked while the focus is elsewhere (after a capture, or when a
+  // control is picked in the picture): it says which control the read-outs describe.
+  constexpr DWORD kStyle =
+      WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS;
   HWND tree = CreateWindowExW(0, WC_TREEVIEWW, L"", kStyle, rect.left, rect.top,
                               rect.right - rect.left, rect.bottom - rect.top, parent,
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
@@ -53,8 +55,7 @@ bool CTree::Create(HWND parent, const RECT& rect, UINT id) {
     ImageList_SetBkColor(m_imageList.get(), GetSysColor(COLOR_WINDOW));
   }
   SendMessageW(tree, TVM_SETINDENT, kIndent, 0);
-  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL,
-               reinterpret_cast<LPARAM>(m_imageList.get()));
+  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imageList.get()));
   return true;
 }
 
@@ -165,7 +166,9 @@ void CTree::ExpandAllItems() {
   }
 }
 
-HTREEITEM CTree::RootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
+HTREEITEM CTree::RootItem() const {
+  return GetNextItem(nullptr, TVGN_ROOT);
+}
 
 HTREEITEM CTree::NextItemPreorder(HTREEITEM item) const {
   return ::NextItemPreorder(

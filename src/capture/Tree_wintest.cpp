@@ -1,14 +1,15 @@
-#include "capture/Tree.h"
-
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
+#include "capture/Tree.h"
 #include "ui/ControlTestHost.h"
+#include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
@@ -47,8 +48,9 @@ HTREEITEM Next(HWND tree, HTREEITEM item, UINT relation) {
 ControlSnapshot MakeSnapshot(const std::vector<std::pair<int32_t, ControlKind>>& shape) {
   ControlSnapshot snapshot;
   for (size_t i = 0; i < shape.size(); ++i) {
-    const std::u16string text = u"\"item " + std::u16string(1, u'a' + static_cast<char16_t>(i % 26)) +
-                                u"\":Class" + std::u16string(1, u'0' + static_cast<char16_t>(i % 10));
+    const std::u16string text =
+        u"\"item " + std::u16string(1, u'a' + static_cast<char16_t>(i % 26)) + u"\":Class" +
+        std::u16string(1, u'0' + static_cast<char16_t>(i % 10));
     snapshot.items.push_back(
         ControlItem{shape[i].first, text, shape[i].second, static_cast<uint32_t>(i)});
     snapshot.controlRects.push_back(Rect{0, 0, 1, 1});
@@ -113,9 +115,10 @@ TEST(ControlTree, IsATreeViewWithButtonsLinesAndTheKindPictures) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
   const DWORD treeStyles = style & 0xFFFF;
   EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_BORDER), DWORD{WS_CHILD | WS_VISIBLE | WS_BORDER});
-  EXPECT_EQ(treeStyles, DWORD{TVS_HASBUTTONS | TVS_HASLINES});
+  EXPECT_EQ(treeStyles, DWORD{TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS});
 
-  auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(control, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+  auto images =
+      reinterpret_cast<HIMAGELIST>(SendMessageW(control, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(ImageList_GetImageCount(images), kControlKindCount);
   int cx = 0, cy = 0;
@@ -125,6 +128,38 @@ TEST(ControlTree, IsATreeViewWithButtonsLinesAndTheKindPictures) {
   EXPECT_EQ(ImageList_GetBkColor(images), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(f.tree.RootItem(), nullptr);
   EXPECT_EQ(f.tree.GetCaretItemData(), std::nullopt);
+}
+
+TEST(ControlTree, SelectedItemStaysMarkedWhileAnotherWindowHasTheFocus) {
+  TreeFixture f;
+  ASSERT_TRUE(f.tree.FillFromSnapshot(MakeSnapshot(kShape)));
+  HWND control = f.tree.hwnd();
+  ASSERT_TRUE(f.tree.SelectItemWithData(1));
+  ControlTestHost other{{500, 50, 600, 150}, nullptr, L"Zephic other window"};
+  SetForegroundWindow(other.hwnd());
+  SetFocus(other.hwnd());
+  PumpMessages(50);
+  ASSERT_NE(GetFocus(), control);
+
+  // The background of an item's text, just inside its left edge: the selected item's differs
+  // from the tree's own background, an unselected item's does not.
+  const auto textBackground = [control](HTREEITEM item) {
+    // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
+    RECT r{};
+    std::memcpy(&r, &item, sizeof(item));
+    EXPECT_TRUE(SendMessageW(control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+    WindowDc dc(control);
+    return GetPixel(dc.get(), r.left + 1, (r.top + r.bottom) / 2);
+  };
+  HTREEITEM selected = Next(control, nullptr, TVGN_CARET);
+  ASSERT_EQ(ReadItem(control, selected).data, 1);
+  HTREEITEM unselected = Next(control, selected, TVGN_NEXT);
+  ASSERT_NE(unselected, nullptr);
+  const COLORREF treeBack = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(textBackground(unselected), treeBack);
+  EXPECT_NE(textBackground(selected), treeBack);
 }
 
 TEST(ControlTree, ReleasesItsControlAndPicturesWithTheObject) {
@@ -171,8 +206,8 @@ TEST(ControlTree, FillShowsARecordedWindow) {
   CTree tree;
   ASSERT_TRUE(tree.Create(frame.hwnd(), RECT{300, 0, 600, 400}, 2));
   // The tree itself is a control of the window and shows up in its own snapshot.
-  const ControlSnapshot snapshot = RecordControls(LiveWindowSource(), WindowIdOf(frame.hwnd()),
-                                                  RectOf(GetScreenArea()));
+  const ControlSnapshot snapshot =
+      RecordControls(LiveWindowSource(), WindowIdOf(frame.hwnd()), RectOf(GetScreenArea()));
   ASSERT_EQ(snapshot.items.size(), 5u);
   ASSERT_TRUE(tree.FillFromSnapshot(snapshot));
   ExpectTreeShows(tree, snapshot);
@@ -199,11 +234,11 @@ TEST(ControlTree, RefusesASnapshotWhoseParentsDoNotComeFirst) {
   const ControlSnapshot good = MakeSnapshot(kShape);
   ASSERT_TRUE(f.tree.FillFromSnapshot(good));
   const std::vector<std::vector<std::pair<int32_t, ControlKind>>> bad = {
-      {},                                          // no root
-      {{0, CTLKIND_WINDOW}},                       // root under itself
-      {{-1, CTLKIND_WINDOW}, {1, CTLKIND_EDIT}},   // its own parent
+      {},                                                            // no root
+      {{0, CTLKIND_WINDOW}},                                         // root under itself
+      {{-1, CTLKIND_WINDOW}, {1, CTLKIND_EDIT}},                     // its own parent
       {{-1, CTLKIND_WINDOW}, {2, CTLKIND_EDIT}, {0, CTLKIND_EDIT}},  // parent comes later
-      {{-1, CTLKIND_WINDOW}, {-1, CTLKIND_EDIT}},  // a second root
+      {{-1, CTLKIND_WINDOW}, {-1, CTLKIND_EDIT}},                    // a second root
   };
   for (size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE(i);
@@ -235,8 +270,7 @@ TEST(ControlTree, EverySelectionChangePostsToTheTopLevelWindowOnce) {
          return true;
        },
        true, 4, true},
-      {"select the root item", [&] { return f.tree.SelectItem(f.tree.RootItem()); }, true, 0,
-       true},
+      {"select the root item", [&] { return f.tree.SelectItem(f.tree.RootItem()); }, true, 0, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -31,11 +30,26 @@ int PressControlAltKey(WORD key) {
              : 1;
 }
 
+// Sends one message to a window, as another program (automation, accessibility tools) does.
+// Arguments in hexadecimal.
+int SendOneMessage(const char* window, const char* message, const char* wParam,
+                   const char* lParam) {
+  HWND target = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(window, nullptr, 16)));
+  if (!IsWindow(target)) return 2;
+  SendMessageW(target, static_cast<UINT>(std::strtoul(message, nullptr, 16)),
+               static_cast<WPARAM>(std::strtoull(wParam, nullptr, 16)),
+               static_cast<LPARAM>(std::strtoll(lParam, nullptr, 16)));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--press-control-alt") == 0) {
     return PressControlAltKey(static_cast<WORD>(argv[2][0]));
+  }
+  if (argc == 6 && std::strcmp(argv[1], "--send-message") == 0) {
+    return SendOneMessage(argv[2], argv[3], argv[4], argv[5]);
   }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_HOTKEY_CLASS | ICC_UPDOWN_CLASS |

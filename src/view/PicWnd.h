@@ -5,17 +5,16 @@
 // area) at a zoom from 1/4 to 16 with scroll bars, and carries the selection: the shown area,
 // the dragged range, the colour under the pointer.
 
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include <array>
 #include <functional>
 
+#include "cursor/CrsDlg.h"
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
-#include "cursor/CrsDlg.h"
 #include "view/OrientationMapping.h"
 #include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"
@@ -130,6 +129,8 @@ class CPicWnd : public Window {
   Point m_ptAnchor;
   COLORREF m_crBack;
   int m_nMode = VM_IDLE;
+  // The scroll bar whose thumb the user is dragging; -1 when none.
+  int m_nThumbDragBar = -1;
   OrientationMapping m_orient;
   Point m_ptMenu;
 

@@ -1,5 +1,3 @@
-#include "view/PicWnd.h"
-
 #include <shellapi.h>
 
 #include <algorithm>
@@ -9,11 +7,16 @@
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/PrivateMessages.h"
+#include "view/PicWnd.h"
 
 namespace {
 
-RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-Rect FromRECT(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+RECT ToRECT(const Rect& r) {
+  return RECT{r.left, r.top, r.right, r.bottom};
+}
+Rect FromRECT(const RECT& r) {
+  return Rect{r.left, r.top, r.right, r.bottom};
+}
 
 Rect BitmapRect(HBITMAP bitmap) {
   BITMAP bm{};
@@ -44,10 +47,9 @@ bool CPicWnd::Create(HWND parent, const RECT& rect, UINT id, bool showRectSelAtS
   wc.hCursor = nullptr;
   if (!RegisterWindowClass(wc)) return false;
   showRectSelAtStart_ = showRectSelAtStart;
-  return CreateWindowOfClass(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
-                             0, rect.left, rect.top, rect.right - rect.left,
-                             rect.bottom - rect.top, parent,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
+  return CreateWindowOfClass(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0,
+                             rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                             parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
 }
 
 LRESULT CPicWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -61,14 +63,12 @@ LRESULT CPicWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
     case WM_VSCROLL:
       OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam),
-               static_cast<short>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
+               static_cast<int>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_PAINT: OnPaint(); return 0;
     case WM_QUERYNEWPALETTE: return OnQueryNewPalette();
     case WM_PALETTECHANGED: OnPaletteChanged(reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MOUSEACTIVATE:
-      SetFocus(hwnd());
-      return MA_ACTIVATE;
+    case WM_MOUSEACTIVATE: SetFocus(hwnd()); return MA_ACTIVATE;
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), x, y); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), x, y); return 0;
     case WM_LBUTTONUP: OnLButtonUp(); return 0;
@@ -211,9 +211,13 @@ Rect CPicWnd::MapRectFromCapture(const Rect& capture) const {
   return ::MapRectFromCapture(m_orient, capture);
 }
 
-bool CPicWnd::MapPointToCapture(Point& point) const { return ::MapPointToCapture(m_orient, point); }
+bool CPicWnd::MapPointToCapture(Point& point) const {
+  return ::MapPointToCapture(m_orient, point);
+}
 
-bool CPicWnd::MapRectToCapture(Rect& rect) const { return ::MapRectToCapture(m_orient, rect); }
+bool CPicWnd::MapRectToCapture(Rect& rect) const {
+  return ::MapRectToCapture(m_orient, rect);
+}
 
 // ---- geometry and scrolling ------------------------------------------------------------------
 
@@ -233,7 +237,9 @@ ViewGeometry CPicWnd::Geometry() const {
   return g;
 }
 
-Rect CPicWnd::GetSizeRect() const { return SizeRect(m_rcRange, m_rcControl, m_rcPicture); }
+Rect CPicWnd::GetSizeRect() const {
+  return SizeRect(m_rcRange, m_rcControl, m_rcPicture);
+}
 
 void CPicWnd::UpdateScrollBars(bool resetPositions) {
   if (!HasWindow()) return;
@@ -266,8 +272,16 @@ void CPicWnd::OnScroll(int bar, int code, int thumb, HWND control) {
   RECT client;
   GetClientRect(hwnd(), &client);
   const bool horizontal = bar == SB_HORZ;
-  // A thumb position beyond 16 bits comes only through GetScrollInfo.
-  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+  // A thumb position beyond 16 bits comes only through the bar's tracking state, which the
+  // system keeps while the user drags. The drag runs from the first thumb-track message under
+  // the system's mouse capture to the thumb's release (the capture may already be gone by
+  // then). Thumb messages from another program (automation, accessibility tools) carry their
+  // position in the message only.
+  const bool thumbCode = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
+  if (code == SB_THUMBTRACK && GetCapture() == hwnd()) m_nThumbDragBar = bar;
+  const bool userDrag = thumbCode && (m_nThumbDragBar == bar || GetCapture() == hwnd());
+  if (code != SB_THUMBTRACK) m_nThumbDragBar = -1;
+  if (userDrag) {
     SCROLLINFO info{sizeof(info), SIF_TRACKPOS};
     if (GetScrollInfo(hwnd(), bar, &info)) thumb = info.nTrackPos;
   }
@@ -332,8 +346,7 @@ void CPicWnd::DrawPicture(HDC dc, const RECT& clipRect) {
         if (stretchPalette.selected()) RealizePalette(stretchDC.get());
         StretchBlt(stretchDC.get(), 0, 0, int(d.Width()), int(d.Height()), memDC.get(), s.left,
                    s.top, int(s.Width()), int(s.Height()), SRCCOPY);
-        BitBlt(dc, d.left, d.top, plan.copyWidth, plan.copyHeight, stretchDC.get(), 0, 0,
-               SRCCOPY);
+        BitBlt(dc, d.left, d.top, plan.copyWidth, plan.copyHeight, stretchDC.get(), 0, 0, SRCCOPY);
       }
     }
   }
@@ -448,8 +461,8 @@ void CPicWnd::OnKeyDown(UINT key) {
   const ScrollBarState v = BarState(SB_VERT);
   const Rect visible = VisibleClientArea(FromRECT(window), h, v, GetSystemMetrics(SM_CXVSCROLL),
                                          GetSystemMetrics(SM_CYHSCROLL));
-  const std::optional<ArrowKeyAction> action =
-      PlanArrowKey(static_cast<int>(key), {pointer.x, pointer.y}, visible, m_dZoomX, m_dZoomY, h, v);
+  const std::optional<ArrowKeyAction> action = PlanArrowKey(
+      static_cast<int>(key), {pointer.x, pointer.y}, visible, m_dZoomX, m_dZoomY, h, v);
   if (!action) return;
   if (action->movePointerTo) {
     SetCursorPos(action->movePointerTo->x, action->movePointerTo->y);
