@@ -1,6 +1,7 @@
+#include "capture/Tree.h"
+
 #include <string>
 
-#include "capture/Tree.h"
 #include "capture/TreePreorder.h"
 #include "res/resource.h"
 #include "ui/PrivateMessages.h"
@@ -55,7 +56,8 @@ bool CTree::Create(HWND parent, const RECT& rect, UINT id) {
     ImageList_SetBkColor(m_imageList.get(), GetSysColor(COLOR_WINDOW));
   }
   SendMessageW(tree, TVM_SETINDENT, kIndent, 0);
-  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imageList.get()));
+  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL,
+               reinterpret_cast<LPARAM>(m_imageList.get()));
   return true;
 }
 
@@ -166,9 +168,7 @@ void CTree::ExpandAllItems() {
   }
 }
 
-HTREEITEM CTree::RootItem() const {
-  return GetNextItem(nullptr, TVGN_ROOT);
-}
+HTREEITEM CTree::RootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
 
 HTREEITEM CTree::NextItemPreorder(HTREEITEM item) const {
   return ::NextItemPreorder(

@@ -1,3 +1,5 @@
+#include "capture/Tree.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
-#include "capture/Tree.h"
 #include "ui/ControlTestHost.h"
 #include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
@@ -48,9 +49,8 @@ HTREEITEM Next(HWND tree, HTREEITEM item, UINT relation) {
 ControlSnapshot MakeSnapshot(const std::vector<std::pair<int32_t, ControlKind>>& shape) {
   ControlSnapshot snapshot;
   for (size_t i = 0; i < shape.size(); ++i) {
-    const std::u16string text =
-        u"\"item " + std::u16string(1, u'a' + static_cast<char16_t>(i % 26)) + u"\":Class" +
-        std::u16string(1, u'0' + static_cast<char16_t>(i % 10));
+    const std::u16string text = u"\"item " + std::u16string(1, u'a' + static_cast<char16_t>(i % 26)) +
+                                u"\":Class" + std::u16string(1, u'0' + static_cast<char16_t>(i % 10));
     snapshot.items.push_back(
         ControlItem{shape[i].first, text, shape[i].second, static_cast<uint32_t>(i)});
     snapshot.controlRects.push_back(Rect{0, 0, 1, 1});
@@ -117,8 +117,7 @@ TEST(ControlTree, IsATreeViewWithButtonsLinesAndTheKindPictures) {
   EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_BORDER), DWORD{WS_CHILD | WS_VISIBLE | WS_BORDER});
   EXPECT_EQ(treeStyles, DWORD{TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS});
 
-  auto images =
-      reinterpret_cast<HIMAGELIST>(SendMessageW(control, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+  auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(control, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(ImageList_GetImageCount(images), kControlKindCount);
   int cx = 0, cy = 0;
@@ -206,8 +205,8 @@ TEST(ControlTree, FillShowsARecordedWindow) {
   CTree tree;
   ASSERT_TRUE(tree.Create(frame.hwnd(), RECT{300, 0, 600, 400}, 2));
   // The tree itself is a control of the window and shows up in its own snapshot.
-  const ControlSnapshot snapshot =
-      RecordControls(LiveWindowSource(), WindowIdOf(frame.hwnd()), RectOf(GetScreenArea()));
+  const ControlSnapshot snapshot = RecordControls(LiveWindowSource(), WindowIdOf(frame.hwnd()),
+                                                  RectOf(GetScreenArea()));
   ASSERT_EQ(snapshot.items.size(), 5u);
   ASSERT_TRUE(tree.FillFromSnapshot(snapshot));
   ExpectTreeShows(tree, snapshot);
@@ -234,11 +233,11 @@ TEST(ControlTree, RefusesASnapshotWhoseParentsDoNotComeFirst) {
   const ControlSnapshot good = MakeSnapshot(kShape);
   ASSERT_TRUE(f.tree.FillFromSnapshot(good));
   const std::vector<std::vector<std::pair<int32_t, ControlKind>>> bad = {
-      {},                                                            // no root
-      {{0, CTLKIND_WINDOW}},                                         // root under itself
-      {{-1, CTLKIND_WINDOW}, {1, CTLKIND_EDIT}},                     // its own parent
+      {},                                          // no root
+      {{0, CTLKIND_WINDOW}},                       // root under itself
+      {{-1, CTLKIND_WINDOW}, {1, CTLKIND_EDIT}},   // its own parent
       {{-1, CTLKIND_WINDOW}, {2, CTLKIND_EDIT}, {0, CTLKIND_EDIT}},  // parent comes later
-      {{-1, CTLKIND_WINDOW}, {-1, CTLKIND_EDIT}},                    // a second root
+      {{-1, CTLKIND_WINDOW}, {-1, CTLKIND_EDIT}},  // a second root
   };
   for (size_t i = 0; i < bad.size(); ++i) {
     SCOPED_TRACE(i);
@@ -270,7 +269,8 @@ TEST(ControlTree, EverySelectionChangePostsToTheTopLevelWindowOnce) {
          return true;
        },
        true, 4, true},
-      {"select the root item", [&] { return f.tree.SelectItem(f.tree.RootItem()); }, true, 0, true},
+      {"select the root item", [&] { return f.tree.SelectItem(f.tree.RootItem()); }, true, 0,
+       true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);

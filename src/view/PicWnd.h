@@ -5,16 +5,17 @@
 // area) at a zoom from 1/4 to 16 with scroll bars, and carries the selection: the shown area,
 // the dragged range, the colour under the pointer.
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <array>
 #include <functional>
 
-#include "cursor/CrsDlg.h"
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
+#include "cursor/CrsDlg.h"
 #include "view/OrientationMapping.h"
 #include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"

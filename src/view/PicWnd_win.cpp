@@ -1,3 +1,5 @@
+#include "view/PicWnd.h"
+
 #include <shellapi.h>
 
 #include <algorithm>
@@ -7,16 +9,11 @@
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/PrivateMessages.h"
-#include "view/PicWnd.h"
 
 namespace {
 
-RECT ToRECT(const Rect& r) {
-  return RECT{r.left, r.top, r.right, r.bottom};
-}
-Rect FromRECT(const RECT& r) {
-  return Rect{r.left, r.top, r.right, r.bottom};
-}
+RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+Rect FromRECT(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
 Rect BitmapRect(HBITMAP bitmap) {
   BITMAP bm{};
@@ -47,9 +44,10 @@ bool CPicWnd::Create(HWND parent, const RECT& rect, UINT id, bool showRectSelAtS
   wc.hCursor = nullptr;
   if (!RegisterWindowClass(wc)) return false;
   showRectSelAtStart_ = showRectSelAtStart;
-  return CreateWindowOfClass(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0,
-                             rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                             parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
+  return CreateWindowOfClass(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                             0, rect.left, rect.top, rect.right - rect.left,
+                             rect.bottom - rect.top, parent,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
 }
 
 LRESULT CPicWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,7 +66,9 @@ LRESULT CPicWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_QUERYNEWPALETTE: return OnQueryNewPalette();
     case WM_PALETTECHANGED: OnPaletteChanged(reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MOUSEACTIVATE: SetFocus(hwnd()); return MA_ACTIVATE;
+    case WM_MOUSEACTIVATE:
+      SetFocus(hwnd());
+      return MA_ACTIVATE;
     case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), x, y); return 0;
     case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), x, y); return 0;
     case WM_LBUTTONUP: OnLButtonUp(); return 0;
@@ -211,13 +211,9 @@ Rect CPicWnd::MapRectFromCapture(const Rect& capture) const {
   return ::MapRectFromCapture(m_orient, capture);
 }
 
-bool CPicWnd::MapPointToCapture(Point& point) const {
-  return ::MapPointToCapture(m_orient, point);
-}
+bool CPicWnd::MapPointToCapture(Point& point) const { return ::MapPointToCapture(m_orient, point); }
 
-bool CPicWnd::MapRectToCapture(Rect& rect) const {
-  return ::MapRectToCapture(m_orient, rect);
-}
+bool CPicWnd::MapRectToCapture(Rect& rect) const { return ::MapRectToCapture(m_orient, rect); }
 
 // ---- geometry and scrolling ------------------------------------------------------------------
 
@@ -237,9 +233,7 @@ ViewGeometry CPicWnd::Geometry() const {
   return g;
 }
 
-Rect CPicWnd::GetSizeRect() const {
-  return SizeRect(m_rcRange, m_rcControl, m_rcPicture);
-}
+Rect CPicWnd::GetSizeRect() const { return SizeRect(m_rcRange, m_rcControl, m_rcPicture); }
 
 void CPicWnd::UpdateScrollBars(bool resetPositions) {
   if (!HasWindow()) return;
@@ -346,7 +340,8 @@ void CPicWnd::DrawPicture(HDC dc, const RECT& clipRect) {
         if (stretchPalette.selected()) RealizePalette(stretchDC.get());
         StretchBlt(stretchDC.get(), 0, 0, int(d.Width()), int(d.Height()), memDC.get(), s.left,
                    s.top, int(s.Width()), int(s.Height()), SRCCOPY);
-        BitBlt(dc, d.left, d.top, plan.copyWidth, plan.copyHeight, stretchDC.get(), 0, 0, SRCCOPY);
+        BitBlt(dc, d.left, d.top, plan.copyWidth, plan.copyHeight, stretchDC.get(), 0, 0,
+               SRCCOPY);
       }
     }
   }
@@ -461,8 +456,8 @@ void CPicWnd::OnKeyDown(UINT key) {
   const ScrollBarState v = BarState(SB_VERT);
   const Rect visible = VisibleClientArea(FromRECT(window), h, v, GetSystemMetrics(SM_CXVSCROLL),
                                          GetSystemMetrics(SM_CYHSCROLL));
-  const std::optional<ArrowKeyAction> action = PlanArrowKey(
-      static_cast<int>(key), {pointer.x, pointer.y}, visible, m_dZoomX, m_dZoomY, h, v);
+  const std::optional<ArrowKeyAction> action =
+      PlanArrowKey(static_cast<int>(key), {pointer.x, pointer.y}, visible, m_dZoomX, m_dZoomY, h, v);
   if (!action) return;
   if (action->movePointerTo) {
     SetCursorPos(action->movePointerTo->x, action->movePointerTo->y);

@@ -1,3 +1,5 @@
+#include "view/PicWnd.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "ui/DeviceContext.h"
 #include "ui/PrivateMessages.h"
 #include "ui/WinTestSupport.h"
-#include "view/PicWnd.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ GdiBitmap MakePicture(int width, int height) {
   DibLayout layout;
   DibLayoutOf(dib, layout);
   for (int y = 0; y < height; ++y) {
-    uint8_t* row =
-        dib.data() + layout.pixelOffset + layout.MemoryRowOf(uint32_t(y)) * layout.rowBytes;
+    uint8_t* row = dib.data() + layout.pixelOffset + layout.MemoryRowOf(uint32_t(y)) * layout.rowBytes;
     for (int x = 0; x < width; ++x) {
       const COLORREF c = PictureColor(x, y);
       row[3 * x] = GetBValue(c);
@@ -254,10 +254,8 @@ TEST(PictureView, ArrowKeysMoveThePointerByOnePicturePixelWhileDragging) {
   ClientToScreen(view, &start);
   SetCursorPos(start.x, start.y);
   SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
-  for (const auto& step : {std::pair<WPARAM, POINT>{VK_RIGHT, {3, 0}},
-                           {VK_DOWN, {3, 3}},
-                           {VK_LEFT, {0, 3}},
-                           {VK_UP, {0, 0}}}) {
+  for (const auto& step : {std::pair<WPARAM, POINT>{VK_RIGHT, {3, 0}}, {VK_DOWN, {3, 3}},
+                           {VK_LEFT, {0, 3}}, {VK_UP, {0, 0}}}) {
     SendMessageW(view, WM_KEYDOWN, step.first, 0);
     POINT now;
     GetCursorPos(&now);
