@@ -15,6 +15,11 @@
 #define IDD_CURSOR_PASTE 144
 #define IDS_APP_TITLE 57344
 
+// Strings of the program that code shows (messages, fixed tree texts)
+#define IDS_SAVE_FAILED 200
+#define IDS_CLIPBOARD_ROOT 201
+#define IDS_FILE_ROOT 202
+
 // Commands of the program
 #define ID_CAPTURE 32772
 #define ID_COPY_RANGE 32787
@@ -102,6 +107,9 @@
 // Controls: options page (103)
 #define IDC_SWATCH 1020
 #define IDC_CHANGE_COLOR 1021
+#define IDC_LANGUAGE_AUTO 1030
+#define IDC_LANGUAGE_JAPANESE 1031
+#define IDC_LANGUAGE_ENGLISH 1032
 
 // Controls: cursor paste dialog (144)
 #define IDC_ADVANCE 1019

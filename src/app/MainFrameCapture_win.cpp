@@ -10,6 +10,7 @@
 #include "image/DibGdi.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -17,10 +18,8 @@ constexpr UINT_PTR kCaptureTimerId = 1;
 constexpr int kCaptureHotKeyId = 0;
 
 void Warn(const char16_t* text) {
-  wchar_t title[64] = L"ZEPHIC";
-  LoadStringW(GetModuleHandleW(nullptr), IDS_APP_TITLE, title, 64);
-  MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text), title,
-              MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text),
+              LoadResString(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int DrawCursorFlag() { return (g_dwOptions & kOptionNoCursor) != 0 ? 0 : 1; }

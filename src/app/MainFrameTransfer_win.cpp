@@ -11,6 +11,7 @@
 #include "transfer/PictureFile.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -53,10 +54,9 @@ void CMainFrame::SavePictureAs(TransferScope scope) {
   if (!path) return;
   if (!SavePictureTo(scope, *path)) {
     // The writer reports no reason of its own; the system's last error says what went wrong.
-    wchar_t title[64] = L"ZEPHIC";
-    LoadStringW(Instance(), IDS_APP_TITLE, title, 64);
-    std::wstring message = L"ファイルを保存できませんでした。\n" + *path;
-    MessageBoxW(hwnd(), message.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+    const std::wstring message = LoadResString(IDS_SAVE_FAILED) + L"\n" + *path;
+    MessageBoxW(hwnd(), message.c_str(), LoadResString(IDS_APP_TITLE).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
   }
 }
 
@@ -84,7 +84,7 @@ void CMainFrame::PastePicture() {
   WindowDc dc(hwnd());
   GdiBitmap bitmap = BitmapFromClipboardDib(dc.get());
   if (!bitmap) return;
-  AdoptPicture(std::move(bitmap), L"Clipboard", CTLKIND_CLIPBOARD);
+  AdoptPicture(std::move(bitmap), LoadResString(IDS_CLIPBOARD_ROOT).c_str(), CTLKIND_CLIPBOARD);
 }
 
 void CMainFrame::OpenPictureFile() {
@@ -95,7 +95,7 @@ int CMainFrame::LoadPictureFile(const std::wstring& path) {
   WindowDc dc(hwnd());
   GdiBitmap bitmap = LoadBmpFileAsSection(dc.get(), path);
   if (!bitmap) return 0;
-  AdoptPicture(std::move(bitmap), L"File", CTLKIND_FILE);
+  AdoptPicture(std::move(bitmap), LoadResString(IDS_FILE_ROOT).c_str(), CTLKIND_FILE);
   return 1;
 }
 

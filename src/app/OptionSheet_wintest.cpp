@@ -91,7 +91,10 @@ TEST(OptionSheet, ColourIsReturnedOnlyWhenTheSheetEndsWithOk) {
     SCOPED_TRACE(c.what);
     Seen seen;
     const auto result = RunDriven<std::optional<COLORREF>>(
-        [&] { return RunOptionsSheet(nullptr, c.initial); },
+        [&] {
+          const auto chosen = RunOptionsSheet(nullptr, OptionValues{c.initial, 0});
+          return chosen ? std::optional<COLORREF>(chosen->backColor) : std::nullopt;
+        },
         [&](DWORD uiThread) {
           HWND sheet = WaitForWindow([] { return FindShownDialog(kSheetCaption); });
           if (sheet == nullptr) return;

@@ -15,9 +15,10 @@ enum RecordIndex {
   kDispBits,
   kOptions,
   kBkColor,
+  kLanguage,
 };
 
-constexpr std::array<SettingRecord, 10> kRecords{{
+constexpr std::array<SettingRecord, 11> kRecords{{
     {"Window", "MainLeft", 0},
     {"Window", "MainTop", 0},
     {"Window", "MainWidth", 640},
@@ -28,6 +29,7 @@ constexpr std::array<SettingRecord, 10> kRecords{{
     {"Window", "DispBits1", 1},
     {"Option", "OptionDW1", 0},
     {"Option", "BkColor", 0xFFFFFF},
+    {"Option", "Language", 0},
 }};
 
 // Values are stored as 32-bit words; the flags and the colour keep their bits either way.
@@ -40,7 +42,7 @@ uint32_t AsBits(int32_t stored) {
 
 }  // namespace
 
-const std::array<SettingRecord, 10>& SettingRecords() {
+const std::array<SettingRecord, 11>& SettingRecords() {
   return kRecords;
 }
 
@@ -61,6 +63,7 @@ Settings LoadSettings(ProfileStore& store) {
   s.m_dwDispBits = AsBits(values[kDispBits]);
   s.m_dwOptions = AsBits(values[kOptions]);
   s.m_crBkColor = AsBits(values[kBkColor]);
+  s.m_nLanguage = AsBits(values[kLanguage]);
   return s;
 }
 
@@ -76,6 +79,7 @@ void SaveSettings(const Settings& s, ProfileStore& store) {
       AsStored(s.m_dwDispBits),
       AsStored(s.m_dwOptions),
       AsStored(s.m_crBkColor),
+      AsStored(s.m_nLanguage),
   };
   for (size_t i = 0; i < kRecords.size(); ++i) {
     store.SetInt(kRecords[i].section, kRecords[i].name, values[i]);

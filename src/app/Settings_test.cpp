@@ -54,7 +54,8 @@ TEST(Settings, FirstStartReadsEveryValueInOrderWithItsDefault) {
                                    {"Window", "MainWidth", 640},   {"Window", "MainHeight", 480},
                                    {"Window", "SelLeft", 0},       {"Window", "SelTop", 0},
                                    {"Window", "SplitterPos", 100}, {"Window", "DispBits1", 1},
-                                   {"Option", "OptionDW1", 0},     {"Option", "BkColor", 0xFFFFFF}};
+                                   {"Option", "OptionDW1", 0},     {"Option", "BkColor", 0xFFFFFF},
+                                   {"Option", "Language", 0}};
   EXPECT_EQ(store.reads, expected);
   EXPECT_EQ(s.m_rcMainWnd, (Rect{0, 0, 640, 480}));
   EXPECT_EQ(s.m_ptSelDlg, (Point{0, 0}));
@@ -111,6 +112,7 @@ TEST(Settings, SaveWritesEveryValueInOrderWithTheDerivedSize) {
   s.m_dwDispBits = 0;
   s.m_dwOptions = 0x80000001u;
   s.m_crBkColor = 0x00C0C0C0;
+  s.m_nLanguage = 2;
   FakeStore store;
   store.failWrites = true;  // a failed write does not stop the others
   SaveSettings(s, store);
@@ -123,7 +125,8 @@ TEST(Settings, SaveWritesEveryValueInOrderWithTheDerivedSize) {
                                    {"Window", "SplitterPos", 180},
                                    {"Window", "DispBits1", 0},
                                    {"Option", "OptionDW1", INT32_MIN + 1},
-                                   {"Option", "BkColor", 0x00C0C0C0}};
+                                   {"Option", "BkColor", 0x00C0C0C0},
+                                   {"Option", "Language", 2}};
   EXPECT_EQ(store.writes, expected);
 }
 
@@ -135,6 +138,7 @@ TEST(Settings, WhatIsSavedLoadsBackUnchanged) {
   s.m_dwDispBits = 0xFFFFFFFEu;
   s.m_dwOptions = 2;
   s.m_crBkColor = 0x00FF8000;
+  s.m_nLanguage = 1;
   FakeStore store;
   SaveSettings(s, store);
   EXPECT_EQ(LoadSettings(store), s);

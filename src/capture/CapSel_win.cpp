@@ -9,6 +9,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "res/resource.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -162,7 +163,5 @@ void CCapSel::OnOK() {
 }
 
 void CCapSel::ShowMessage(const wchar_t* text) {
-  wchar_t title[64] = L"ZEPHIC";
-  LoadStringW(GetModuleHandleW(nullptr), IDS_APP_TITLE, title, 64);
-  MessageBoxW(hwnd(), text, title, MB_OK | MB_ICONEXCLAMATION);
+  MessageBoxW(hwnd(), text, LoadResString(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -158,7 +158,7 @@ TEST(CaptureTargetDialog, TemplateHasTheControlsTextsAndPlaces) {
       {IDC_METHOD_NOW, L"Button", L"\u76F4\u3061\u306B", BS_AUTORADIOBUTTON | WS_GROUP,
        {12, 105, 75, 9}},
       {IDC_METHOD_TIMER, L"Button", L"\u30BF\u30A4\u30DE\u30FC\uFF08\u79D2\uFF09",
-       BS_AUTORADIOBUTTON, {12, 117, 64, 9}},
+       BS_AUTORADIOBUTTON, {12, 117, 67, 9}},
       {IDC_METHOD_HOTKEY, L"Button", L"\u30AD\u30FC\u30C8\u30EA\u30AC", BS_AUTORADIOBUTTON,
        {12, 129, 60, 8}},
       {IDC_SECONDS, L"Edit", nullptr, ES_AUTOHSCROLL, {}},

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/ResourceLanguage.h"
+
 namespace {
 
 // Presses Ctrl+Alt+<key> with real input events. Hot keys react to input from another
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
                                                       ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // The tests compare the Japanese texts unless they choose English themselves.
+  SetResourceLanguage(kJapaneseLanguageId);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
