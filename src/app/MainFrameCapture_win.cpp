@@ -17,8 +17,8 @@ namespace {
 constexpr UINT_PTR kCaptureTimerId = 1;
 constexpr int kCaptureHotKeyId = 0;
 
-void Warn(const char16_t* text) {
-  MessageBoxW(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text),
+void Warn(UINT textId) {
+  MessageBoxW(GetActiveWindow(), LoadResString(textId).c_str(),
               LoadResString(IDS_APP_TITLE).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -57,10 +57,10 @@ void CMainFrame::ArmCapture(HWND target) {
     // Keys 0x61..0x7A (keypad digits and operators, F1..F11) are refused like any other
     // non-letter rather than taken for the letter 0x20 below them.
     if (!IsLetterKey(g_wHotKeyVk)) {
-      Warn(kInvalidHotKeyText);
+      Warn(IDS_INVALID_HOTKEY);
     } else if (!RegisterHotKey(hwnd(), kCaptureHotKeyId, RegistrationModifiers(g_wHotKeyMods),
                                g_wHotKeyVk)) {
-      Warn(kHotKeyInUseText);
+      Warn(IDS_HOTKEY_IN_USE);
     }
   }
   m_hCaptureTarget = target;

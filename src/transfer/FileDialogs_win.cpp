@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "res/resource.h"
+#include "ui/ResourceLanguage.h"
+
 std::wstring SystemFilter(const std::wstring& filter) {
   std::wstring out = filter;
   for (wchar_t& c : out) {
@@ -37,11 +40,11 @@ std::optional<std::wstring> RunFileDialog(HWND owner, bool save, const wchar_t* 
 }  // namespace
 
 std::optional<std::wstring> AskSavePicturePath(HWND owner, const std::wstring& folder) {
-  return RunFileDialog(owner, true, L" (*.bmp) | *bmp||", L"保存ファイル名を指定", folder,
+  return RunFileDialog(owner, true, L" (*.bmp) | *bmp||", LoadResString(IDS_SAVE_TITLE).c_str(), folder,
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES);
 }
 
 std::optional<std::wstring> AskOpenPicturePath(HWND owner) {
-  return RunFileDialog(owner, false, L" (*.bmp) | *.bmp||", L"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙの指定", L"",
+  return RunFileDialog(owner, false, L" (*.bmp) | *.bmp||", LoadResString(IDS_OPEN_TITLE).c_str(), L"",
                        OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
 }
