@@ -37,6 +37,7 @@ class COptionPage1 {
 
   HWND hwnd_ = nullptr;
   bool confirmed_ = false;
+  int shownLanguageButton_ = 0;
 };
 
 class COptionSheet {

@@ -71,12 +71,15 @@ INT_PTR COptionPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       if (header->code != PSN_APPLY) return FALSE;
       // Without an Apply button the sheet asks for this only when OK ends it.
       confirmed_ = true;
-      if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_JAPANESE) == BST_CHECKED) {
-        m_nLanguage = kUiLanguageJapanese;
-      } else if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_ENGLISH) == BST_CHECKED) {
-        m_nLanguage = kUiLanguageEnglish;
-      } else if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_AUTO) == BST_CHECKED) {
-        m_nLanguage = kUiLanguageAutomatic;
+      // The stored value changes only when the user picks another button.
+      if (IsDlgButtonChecked(hwnd_, shownLanguageButton_) != BST_CHECKED) {
+        if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_JAPANESE) == BST_CHECKED) {
+          m_nLanguage = kUiLanguageJapanese;
+        } else if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_ENGLISH) == BST_CHECKED) {
+          m_nLanguage = kUiLanguageEnglish;
+        } else if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_AUTO) == BST_CHECKED) {
+          m_nLanguage = kUiLanguageAutomatic;
+        }
       }
       SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, PSNRET_NOERROR);
       return TRUE;
@@ -88,10 +91,10 @@ INT_PTR COptionPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void COptionPage1::OnInitDialog() {
   // A value the program does not know shows as automatic, which is what it means, and stays
   // as it was unless the user picks one.
-  const int checked = m_nLanguage == kUiLanguageJapanese  ? IDC_LANGUAGE_JAPANESE
-                      : m_nLanguage == kUiLanguageEnglish ? IDC_LANGUAGE_ENGLISH
-                                                          : IDC_LANGUAGE_AUTO;
-  CheckRadioButton(hwnd_, IDC_LANGUAGE_AUTO, IDC_LANGUAGE_ENGLISH, checked);
+  shownLanguageButton_ = m_nLanguage == kUiLanguageJapanese  ? IDC_LANGUAGE_JAPANESE
+                         : m_nLanguage == kUiLanguageEnglish ? IDC_LANGUAGE_ENGLISH
+                                                             : IDC_LANGUAGE_AUTO;
+  CheckRadioButton(hwnd_, IDC_LANGUAGE_AUTO, IDC_LANGUAGE_ENGLISH, shownLanguageButton_);
 }
 
 void COptionPage1::OnChangeColor() {
