@@ -72,8 +72,8 @@ TEST(Languages, TheStoredChoiceDecidesMenusDialogsAndStrings) {
     SetResourceLanguage(app.ChosenLanguageId());
 
     // A string of the string table.
-    EXPECT_EQ(LoadResString(ID_APP_EXIT), c.japanese ? L"アプリーケーションを終了\n終了"
-                                                     : L"Quit ZEPHIC\nExit");
+    EXPECT_EQ(LoadResString(ID_APP_EXIT),
+              c.japanese ? L"アプリーケーションを終了\n終了" : L"Quit ZEPHIC\nExit");
     // The main menu, top level and a submenu.
     MenuHandle menu(LoadResMenu(IDR_MAINFRAME));
     ASSERT_TRUE(menu);
@@ -135,8 +135,8 @@ void CollectKeyClashes(HMENU menu, const std::wstring& level, std::vector<std::w
 }
 
 std::string Narrow(const std::wstring& text) {
-  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr,
-                                                          0, nullptr, nullptr)),
+  std::string out(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0,
+                                                          nullptr, nullptr)),
                   '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()),
                       nullptr, nullptr);
@@ -148,8 +148,7 @@ INT_PTR CALLBACK QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) {
   return message == WM_INITDIALOG ? TRUE : FALSE;
 }
 
-const UINT kDialogs[] = {IDD_ABOUTBOX, IDD_OPTIONS_PAGE, IDD_CAPSEL, IDD_RECTSEL,
-                         IDD_CURSOR_PASTE};
+const UINT kDialogs[] = {IDD_ABOUTBOX, IDD_OPTIONS_PAGE, IDD_CAPSEL, IDD_RECTSEL, IDD_CURSOR_PASTE};
 
 // Dialog `id` in `language`, made from its template and not shown; pages get a hidden host.
 class TemplateDialog {
@@ -158,10 +157,10 @@ class TemplateDialog {
     const auto* dialogTemplate =
         static_cast<const DLGTEMPLATE*>(FindResourceIn(RT_DIALOG, MAKEINTRESOURCEW(id), language));
     if (dialogTemplate == nullptr) return;
-    host_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 600, nullptr, nullptr,
-                            nullptr, nullptr);
-    dialog_ = CreateDialogIndirectParamW(Window::Instance(), dialogTemplate, host_,
-                                         &QuietDialogProc, 0);
+    host_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 600, nullptr, nullptr, nullptr,
+                            nullptr);
+    dialog_ =
+        CreateDialogIndirectParamW(Window::Instance(), dialogTemplate, host_, &QuietDialogProc, 0);
   }
   ~TemplateDialog() {
     if (dialog_ != nullptr) DestroyWindow(dialog_);
@@ -286,7 +285,8 @@ TEST(Languages, AccessKeysAreUniqueOnEveryMenuLevelAndInEveryDialog) {
     }
     // The Japanese edit menu has had 貼り付け(&P) and カーソル貼り付け(&P) side by side from
     // the start; its texts stay as they are. Nothing else may clash.
-    const std::wstring knownJapanese = L"menu 128 > 編集(&E): P (貼り付け(&P); カーソル貼り付け(&P); )";
+    const std::wstring knownJapanese =
+        L"menu 128 > 編集(&E): P (貼り付け(&P); カーソル貼り付け(&P); )";
     std::vector<std::wstring> unexpected;
     for (const std::wstring& clash : clashes) {
       if (!(language.language == kJapaneseLanguageId && clash == knownJapanese)) {
@@ -305,9 +305,9 @@ TEST(Languages, EveryDialogTextFitsItsControl) {
       ASSERT_NE(dialog.hwnd(), nullptr) << "dialog " << id;
       for (HWND control : dialog.Controls()) {
         const std::wstring problem = FitProblem(control);
-        EXPECT_TRUE(problem.empty()) << "dialog " << id << ", control " << GetDlgCtrlID(control)
-                                     << " \"" << Narrow(WindowText(control))
-                                     << "\": " << Narrow(problem);
+        EXPECT_TRUE(problem.empty())
+            << "dialog " << id << ", control " << GetDlgCtrlID(control) << " \""
+            << Narrow(WindowText(control)) << "\": " << Narrow(problem);
       }
     }
   }

@@ -107,8 +107,8 @@ bool CMainFrame::LoadFrame() {
   PreCreateWindow(cs);
   HMENU menu = LoadResMenu(IDR_MAINFRAME);  // owned-by: the frame
 
-  if (CreateWindowOfClass(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, cs.x, cs.y,
-                          cs.cx, cs.cy, nullptr, menu) == nullptr) {
+  if (CreateWindowOfClass(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, cs.x,
+                          cs.y, cs.cx, cs.cy, nullptr, menu) == nullptr) {
     if (menu != nullptr) DestroyMenu(menu);
     return false;
   }

@@ -189,7 +189,9 @@ TEST(OptionSheet, LanguageChoiceShowsTheStoredValueAndReturnsThePickedOne) {
     SCOPED_TRACE(c.what);
     int shown = 0;
     const auto result = RunDriven<std::optional<OptionValues>>(
-        [&] { return RunOptionsSheet(nullptr, OptionValues{kTeal, c.stored}); },
+        [&] {
+          return RunOptionsSheet(nullptr, OptionValues{kTeal, c.stored});
+        },
         [&](DWORD) {
           HWND sheet = WaitForWindow([] { return FindShownDialog(kSheetCaption); });
           if (sheet == nullptr) return;

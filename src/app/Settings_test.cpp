@@ -50,12 +50,11 @@ class FakeStore : public ProfileStore {
 TEST(Settings, FirstStartReadsEveryValueInOrderWithItsDefault) {
   FakeStore store;
   const Settings s = LoadSettings(store);
-  const std::vector<Call> expected{{"Window", "MainLeft", 0},      {"Window", "MainTop", 0},
-                                   {"Window", "MainWidth", 640},   {"Window", "MainHeight", 480},
-                                   {"Window", "SelLeft", 0},       {"Window", "SelTop", 0},
-                                   {"Window", "SplitterPos", 100}, {"Window", "DispBits1", 1},
-                                   {"Option", "OptionDW1", 0},     {"Option", "BkColor", 0xFFFFFF},
-                                   {"Option", "Language", 0}};
+  const std::vector<Call> expected{
+      {"Window", "MainLeft", 0},       {"Window", "MainTop", 0},   {"Window", "MainWidth", 640},
+      {"Window", "MainHeight", 480},   {"Window", "SelLeft", 0},   {"Window", "SelTop", 0},
+      {"Window", "SplitterPos", 100},  {"Window", "DispBits1", 1}, {"Option", "OptionDW1", 0},
+      {"Option", "BkColor", 0xFFFFFF}, {"Option", "Language", 0}};
   EXPECT_EQ(store.reads, expected);
   EXPECT_EQ(s.m_rcMainWnd, (Rect{0, 0, 640, 480}));
   EXPECT_EQ(s.m_ptSelDlg, (Point{0, 0}));

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 constexpr int kMethodButtons[] = {IDC_METHOD_NOW, IDC_METHOD_TIMER, IDC_METHOD_HOTKEY};
 constexpr int kMethodTimer = 1;
 constexpr int kMethodHotKey = 2;
@@ -76,9 +75,8 @@ void CCapSel::FillWindowList() {
       std::u16string_view(reinterpret_cast<const char16_t*>(wholeDesktop.c_str()),
                           wholeDesktop.size()),
       std::u16string_view(reinterpret_cast<const char16_t*>(untitled.c_str()), untitled.size())};
-  const std::vector<CaptureTarget> targets =
-      ListCaptureTargets(LiveWindowSource(), RectOf(GetScreenArea()),
-                         WindowIdOf(m_hOwnMainWindow), excluded, texts);
+  const std::vector<CaptureTarget> targets = ListCaptureTargets(
+      LiveWindowSource(), RectOf(GetScreenArea()), WindowIdOf(m_hOwnMainWindow), excluded, texts);
   const HWND desktop = GetDesktopWindow();
   for (const CaptureTarget& target : targets) {
     const HWND window = HwndOf(target.window);

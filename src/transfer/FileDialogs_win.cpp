@@ -40,11 +40,13 @@ std::optional<std::wstring> RunFileDialog(HWND owner, bool save, const wchar_t* 
 }  // namespace
 
 std::optional<std::wstring> AskSavePicturePath(HWND owner, const std::wstring& folder) {
-  return RunFileDialog(owner, true, L" (*.bmp) | *bmp||", LoadResString(IDS_SAVE_TITLE).c_str(), folder,
+  return RunFileDialog(owner, true, L" (*.bmp) | *bmp||", LoadResString(IDS_SAVE_TITLE).c_str(),
+                       folder,
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES);
 }
 
 std::optional<std::wstring> AskOpenPicturePath(HWND owner) {
-  return RunFileDialog(owner, false, L" (*.bmp) | *.bmp||", LoadResString(IDS_OPEN_TITLE).c_str(), L"",
+  return RunFileDialog(owner, false, L" (*.bmp) | *.bmp||", LoadResString(IDS_OPEN_TITLE).c_str(),
+                       L"",
                        OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
 }

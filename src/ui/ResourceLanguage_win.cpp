@@ -20,15 +20,16 @@ std::wstring StringFromBlock(const void* block, DWORD size, UINT id) {
 
 }  // namespace
 
-LANGID ResourceLanguage() { return g_language; }
+LANGID ResourceLanguage() {
+  return g_language;
+}
 
 void SetResourceLanguage(LANGID language) {
   g_language = language;
   SetThreadUILanguage(language);
 }
 
-const void* FindResourceIn(const wchar_t* type, const wchar_t* name, LANGID language,
-                           DWORD* size) {
+const void* FindResourceIn(const wchar_t* type, const wchar_t* name, LANGID language, DWORD* size) {
   const HINSTANCE module = Window::Instance();
   HRSRC found = FindResourceExW(module, type, name, language);
   if (found == nullptr) return nullptr;
@@ -54,8 +55,7 @@ const void* FindLocalizedResource(const wchar_t* type, const wchar_t* name, DWOR
 
 std::wstring LoadResStringIn(UINT id, LANGID language) {
   DWORD size = 0;
-  const void* block =
-      FindResourceIn(RT_STRING, MAKEINTRESOURCEW((id >> 4) + 1), language, &size);
+  const void* block = FindResourceIn(RT_STRING, MAKEINTRESOURCEW((id >> 4) + 1), language, &size);
   return block != nullptr ? StringFromBlock(block, size, id) : std::wstring();
 }
 
