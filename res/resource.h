@@ -23,6 +23,19 @@
 #define IDS_OPEN_PICTURE_FILTER 204
 #define IDS_SAVE_FAILED 205
 
+// Strings of the program that code shows (messages, fixed tree texts, dialog titles)
+#define IDS_CLIPBOARD_ROOT 211
+#define IDS_FILE_ROOT 212
+#define IDS_WHOLE_DESKTOP 213
+#define IDS_UNTITLED 214
+#define IDS_INVALID_HOTKEY 215
+#define IDS_HOTKEY_IN_USE 216
+#define IDS_NEED_CONTROL_ALT 217
+#define IDS_SECONDS_RANGE 218
+#define IDS_SAVE_TITLE 219
+#define IDS_OPEN_TITLE 220
+#define IDS_CURSOR_FILE_TITLE 221
+
 // Commands of the program
 #define ID_CAPTURE 32772
 #define ID_COPY_RANGE 32787
@@ -110,6 +123,9 @@
 // Controls: options page (103)
 #define IDC_SWATCH 1020
 #define IDC_CHANGE_COLOR 1021
+#define IDC_LANGUAGE_AUTO 1030
+#define IDC_LANGUAGE_JAPANESE 1031
+#define IDC_LANGUAGE_ENGLISH 1032
 
 // Controls: cursor paste dialog (144)
 #define IDC_ADVANCE 1019

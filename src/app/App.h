@@ -37,6 +37,9 @@ class CZEPHICApp {
   // The registry into the record and the globals, and back.
   void ReadSettings();
   void WriteSettings();
+  // The resource language the settings ask for, the user's interface language deciding when
+  // they leave it automatic. The program applies it before anything is shown.
+  LANGID ChosenLanguageId() const;
 
   // Command 57664: the about box, modally.
   void OnAppAbout();

@@ -5,6 +5,8 @@
 #include "app/AboutDlg.h"
 #include "app/Globals.h"
 #include "app/MainFrame.h"
+#include "app/UiLanguage.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 CZEPHICApp* g_currentApp = nullptr;
@@ -24,12 +26,21 @@ void CZEPHICApp::ReadSettings() {
   settings_ = ReadSettingsFrom(settingsKey_);
   g_dwOptions = settings_.m_dwOptions;
   g_crBkColor = settings_.m_crBkColor;
+  g_nLanguage = settings_.m_nLanguage;
 }
 
 void CZEPHICApp::WriteSettings() {
   settings_.m_dwOptions = g_dwOptions;
   settings_.m_crBkColor = g_crBkColor;
+  settings_.m_nLanguage = g_nLanguage;
   WriteSettingsTo(settings_, settingsKey_);
+}
+
+LANGID CZEPHICApp::ChosenLanguageId() const {
+  return ResolveUiLanguage(settings_.m_nLanguage, GetUserDefaultUILanguage()) ==
+                 UiLanguage::Japanese
+             ? kJapaneseLanguageId
+             : kEnglishLanguageId;
 }
 
 void CZEPHICApp::OnAppAbout() {

@@ -49,7 +49,8 @@ TEST(AppSettings, FirstStartTakesTheDefaultsAndWritesAllTenAtExit) {
                          {L"Window", L"DispBits1", 1},
                          {L"Option", L"OptionDW1", 0},
                          {L"Option", L"BkColor", 0xFFFFFF},
-                         {L"Option", L"SaveType", 0}});
+                         {L"Option", L"SaveType", 0},
+                         {L"Option", L"Language", 0}});
 }
 
 // Stored values come back into the members and globals, and a run that changes nothing

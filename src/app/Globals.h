@@ -1,5 +1,5 @@
 #pragma once
-// The two settings every part of the program reads without going through the application
+// The settings every part of the program reads without going through the application
 // object. Read from the registry at start-up and written back at exit (see CZEPHICApp).
 
 #include <cstdint>
@@ -8,3 +8,5 @@
 inline uint32_t g_dwOptions = 0;
 // Background of the picture view, a COLORREF (0x00BBGGRR).
 inline uint32_t g_crBkColor = 0;
+// Language of the interface, a UiLanguageChoice (app/UiLanguage.h); read at start-up only.
+inline uint32_t g_nLanguage = 0;

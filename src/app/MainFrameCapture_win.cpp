@@ -7,14 +7,15 @@
 #include "capture/LiveWindowSource.h"
 #include "resource.h"
 #include "ui/ProgramMessage.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
 constexpr UINT_PTR kCaptureTimerId = 1;
 constexpr int kCaptureHotKeyId = 0;
 
-void Warn(const char16_t* text) {
-  ShowProgramMessage(GetActiveWindow(), reinterpret_cast<const wchar_t*>(text));
+void Warn(UINT textId) {
+  ShowProgramMessage(GetActiveWindow(), textId, {});
 }
 
 int DrawCursorFlag() { return (g_dwOptions & kOptionNoCursor) != 0 ? 0 : 1; }
@@ -52,10 +53,10 @@ void CMainFrame::ArmCapture(HWND target) {
     // Keys 0x61..0x7A (keypad digits and operators, F1..F11) are refused like any other
     // non-letter rather than taken for the letter 0x20 below them.
     if (!IsLetterKey(g_wHotKeyVk)) {
-      Warn(kInvalidHotKeyText);
+      Warn(IDS_INVALID_HOTKEY);
     } else if (!RegisterHotKey(hwnd(), kCaptureHotKeyId, RegistrationModifiers(g_wHotKeyMods),
                                g_wHotKeyVk)) {
-      Warn(kHotKeyInUseText);
+      Warn(IDS_HOTKEY_IN_USE);
     }
   }
   m_hCaptureTarget = target;

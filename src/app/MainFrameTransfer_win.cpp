@@ -11,6 +11,7 @@
 #include "ui/ProgramMessage.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 #include "ui/WideText.h"
 
 Rect CMainFrame::ScopeRect(TransferScope scope) const {
@@ -77,7 +78,7 @@ void CMainFrame::PastePicture() {
   GdiBitmap bitmap = BitmapFromClipboard(hwnd(), dc.get(), busy);
   if (busy) ReportClipboardResult(hwnd(), ClipboardResult::kBusy);
   if (!bitmap) return;
-  AdoptPicture(std::move(bitmap), L"Clipboard", CTLKIND_CLIPBOARD);
+  AdoptPicture(std::move(bitmap), LoadResString(IDS_CLIPBOARD_ROOT).c_str(), CTLKIND_CLIPBOARD);
 }
 
 void CMainFrame::OpenPictureFile() {
@@ -91,7 +92,7 @@ int CMainFrame::LoadPictureFile(const std::wstring& path) {
     ShowProgramMessage(hwnd(), IDS_OPEN_FAILED, path);
     return 0;
   }
-  AdoptPicture(std::move(bitmap), L"File", CTLKIND_FILE);
+  AdoptPicture(std::move(bitmap), LoadResString(IDS_FILE_ROOT).c_str(), CTLKIND_FILE);
   return 1;
 }
 

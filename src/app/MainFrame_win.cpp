@@ -18,6 +18,7 @@
 #include "ui/DeviceContext.h"
 #include "ui/WideText.h"
 #include "ui/Dialog.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -47,15 +48,14 @@ bool CMainFrame::LoadFrame() {
   wc.lpszClassName = kClassName;
   if (!RegisterWindowClass(wc)) return false;
 
-  wchar_t title[64] = L"ZEPHIC";
-  LoadStringW(Instance(), IDR_MAINFRAME, title, 64);
+  const std::wstring title = LoadResString(IDR_MAINFRAME);
   accelerators_ = LoadAcceleratorsW(Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   CREATESTRUCTW cs{};
   PreCreateWindow(cs);
-  HMENU menu = LoadMenuW(Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));  // owned-by: the frame
+  HMENU menu = LoadResMenu(IDR_MAINFRAME);  // owned-by: the frame
 
-  if (CreateWindowOfClass(kClassName, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, cs.x, cs.y,
-                          cs.cx, cs.cy, nullptr, menu) == nullptr) {
+  if (CreateWindowOfClass(kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, cs.x,
+                          cs.y, cs.cx, cs.cy, nullptr, menu) == nullptr) {
     if (menu != nullptr) DestroyMenu(menu);
     return false;
   }
@@ -165,7 +165,8 @@ LRESULT CMainFrame::OnNotify(const NMHDR& header, LPARAM lParam) {
     auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
     static wchar_t text[128];
     text[0] = L'\0';
-    LoadStringW(Instance(), static_cast<UINT>(header.idFrom), text, 128);
+    const std::wstring command = LoadResString(static_cast<UINT>(header.idFrom));
+    lstrcpynW(text, command.c_str(), 128);
     const wchar_t* tip = wcschr(text, L'\n');
     info->lpszText = const_cast<wchar_t*>(tip != nullptr ? tip + 1 : L"");
     return 0;
@@ -333,8 +334,11 @@ void CMainFrame::OnAppAbout() {
 }
 
 void CMainFrame::OnOptions() {
-  if (const std::optional<COLORREF> color = RunOptionsSheet(hwnd(), g_crBkColor)) {
-    g_crBkColor = *color;
+  // The language takes effect at the next start: the menus and dialogs are already made.
+  if (const std::optional<OptionValues> chosen =
+          RunOptionsSheet(hwnd(), OptionValues{g_crBkColor, g_nLanguage})) {
+    g_crBkColor = chosen->backColor;
+    g_nLanguage = chosen->language;
     m_view.SetBackColor(g_crBkColor);
   }
 }

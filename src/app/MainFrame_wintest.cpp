@@ -11,6 +11,7 @@
 #include "image/DibTestPictures.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(MainFrame, MenusHoldEveryCommandInOrder) {
       L"ヘルプ(&H) -1\n  ヘルプ 57670\n  バージョン(&A)... 57664\n";
   EXPECT_EQ(menus, expected);
 
-  MenuHandle context(LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_CONTEXT_MENU)));
+  MenuHandle context(LoadResMenu(IDR_CONTEXT_MENU));
   std::wstring contextMenu;
   DescribeMenu(context.get(), 0, contextMenu);
   EXPECT_EQ(contextMenu, L"DAMMY -1\n  このコントロールを選択 32837\n");

@@ -2,9 +2,11 @@
 
 #include <commdlg.h>
 
+#include "app/UiLanguage.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/Handles.h"
+#include "ui/ResourceLanguage.h"
 #include "ui/Window.h"
 
 namespace {
@@ -22,9 +24,9 @@ PROPSHEETPAGEW COptionPage1::Descriptor() {
   confirmed_ = false;
   PROPSHEETPAGEW page{};
   page.dwSize = sizeof(page);
-  page.dwFlags = PSP_DEFAULT;  // no help button
+  page.dwFlags = PSP_DLGINDIRECT;  // no help button
   page.hInstance = Window::Instance();
-  page.pszTemplate = MAKEINTRESOURCEW(IDD_OPTIONS_PAGE);
+  page.pResource = FindDialogTemplate(IDD_OPTIONS_PAGE);
   page.pfnDlgProc = &COptionPage1::Procedure;
   page.lParam = reinterpret_cast<LPARAM>(this);
   return page;
@@ -56,7 +58,7 @@ INT_PTR CALLBACK COptionPage1::Procedure(HWND hwnd, UINT message, WPARAM wParam,
 
 INT_PTR COptionPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG: OnInitDialog(); return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDC_CHANGE_COLOR && HIWORD(wParam) == BN_CLICKED) {
         OnChangeColor();
@@ -69,11 +71,30 @@ INT_PTR COptionPage1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       if (header->code != PSN_APPLY) return FALSE;
       // Without an Apply button the sheet asks for this only when OK ends it.
       confirmed_ = true;
+      // The stored value changes only when the user picks another button.
+      if (IsDlgButtonChecked(hwnd_, shownLanguageButton_) != BST_CHECKED) {
+        if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_JAPANESE) == BST_CHECKED) {
+          m_nLanguage = kUiLanguageJapanese;
+        } else if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_ENGLISH) == BST_CHECKED) {
+          m_nLanguage = kUiLanguageEnglish;
+        } else if (IsDlgButtonChecked(hwnd_, IDC_LANGUAGE_AUTO) == BST_CHECKED) {
+          m_nLanguage = kUiLanguageAutomatic;
+        }
+      }
       SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, PSNRET_NOERROR);
       return TRUE;
     }
     default: return FALSE;
   }
+}
+
+void COptionPage1::OnInitDialog() {
+  // A value the program does not know shows as automatic, which is what it means, and stays
+  // as it was unless the user picks one.
+  shownLanguageButton_ = m_nLanguage == kUiLanguageJapanese  ? IDC_LANGUAGE_JAPANESE
+                         : m_nLanguage == kUiLanguageEnglish ? IDC_LANGUAGE_ENGLISH
+                                                             : IDC_LANGUAGE_AUTO;
+  CheckRadioButton(hwnd_, IDC_LANGUAGE_AUTO, IDC_LANGUAGE_ENGLISH, shownLanguageButton_);
 }
 
 void COptionPage1::OnChangeColor() {
@@ -101,8 +122,7 @@ void COptionPage1::OnPaint() {
 }
 
 INT_PTR COptionSheet::DoModal(HWND owner) {
-  wchar_t caption[64] = L"";
-  LoadStringW(Window::Instance(), IDS_OPTIONS_CAPTION, caption, 64);
+  const std::wstring caption = LoadResString(IDS_OPTIONS_CAPTION);
   PROPSHEETPAGEW page = m_page.Descriptor();
   PROPSHEETHEADERW sheet{};
   sheet.dwSize = sizeof(sheet);
@@ -110,7 +130,7 @@ INT_PTR COptionSheet::DoModal(HWND owner) {
   sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
   sheet.hwndParent = owner;
   sheet.hInstance = Window::Instance();
-  sheet.pszCaption = caption;
+  sheet.pszCaption = caption.c_str();
   sheet.nPages = 1;
   sheet.nStartPage = 0;
   sheet.ppsp = &page;
@@ -118,9 +138,10 @@ INT_PTR COptionSheet::DoModal(HWND owner) {
   return m_page.Confirmed() ? IDOK : IDCANCEL;
 }
 
-std::optional<COLORREF> RunOptionsSheet(HWND owner, COLORREF current) {
+std::optional<OptionValues> RunOptionsSheet(HWND owner, const OptionValues& current) {
   COptionSheet sheet;
-  sheet.m_page.m_crBkColor = current;
+  sheet.m_page.m_crBkColor = current.backColor;
+  sheet.m_page.m_nLanguage = current.language;
   if (sheet.DoModal(owner) != IDOK) return std::nullopt;
-  return sheet.m_page.m_crBkColor;
+  return OptionValues{sheet.m_page.m_crBkColor, sheet.m_page.m_nLanguage};
 }

@@ -91,7 +91,10 @@ TEST(OptionSheet, ColourIsReturnedOnlyWhenTheSheetEndsWithOk) {
     SCOPED_TRACE(c.what);
     Seen seen;
     const auto result = RunDriven<std::optional<COLORREF>>(
-        [&] { return RunOptionsSheet(nullptr, c.initial); },
+        [&] {
+          const auto chosen = RunOptionsSheet(nullptr, OptionValues{c.initial, 0});
+          return chosen ? std::optional<COLORREF>(chosen->backColor) : std::nullopt;
+        },
         [&](DWORD uiThread) {
           HWND sheet = WaitForWindow([] { return FindShownDialog(kSheetCaption); });
           if (sheet == nullptr) return;
@@ -160,4 +163,53 @@ TEST(OptionSheet, PageTemplateHasThePropertyPageStyle) {
   DWORD style = 0;
   std::memcpy(&style, bytes + styleOffset, sizeof(style));
   EXPECT_EQ(style, 0x48C00040u);
+}
+
+// The language choice: the stored value shows as its button, and the button the user picks is
+// returned with OK only; the colour travels unchanged beside it.
+TEST(OptionSheet, LanguageChoiceShowsTheStoredValueAndReturnsThePickedOne) {
+  constexpr COLORREF kTeal = RGB(0, 128, 128);
+  struct Case {
+    const char* what;
+    uint32_t stored;
+    int shownButton;   // checked when the sheet opens
+    int pickedButton;  // 0: none clicked
+    bool confirmSheet;
+    std::optional<uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"automatic to English", 0, IDC_LANGUAGE_AUTO, IDC_LANGUAGE_ENGLISH, true, 2},
+      {"English to Japanese", 2, IDC_LANGUAGE_ENGLISH, IDC_LANGUAGE_JAPANESE, true, 1},
+      {"Japanese to automatic", 1, IDC_LANGUAGE_JAPANESE, IDC_LANGUAGE_AUTO, true, 0},
+      {"picked but cancelled", 0, IDC_LANGUAGE_AUTO, IDC_LANGUAGE_JAPANESE, false, std::nullopt},
+      // A value this program does not know reads as automatic and is kept unless changed.
+      {"unknown value kept", 9, IDC_LANGUAGE_AUTO, 0, true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int shown = 0;
+    const auto result = RunDriven<std::optional<OptionValues>>(
+        [&] {
+          return RunOptionsSheet(nullptr, OptionValues{kTeal, c.stored});
+        },
+        [&](DWORD) {
+          HWND sheet = WaitForWindow([] { return FindShownDialog(kSheetCaption); });
+          if (sheet == nullptr) return;
+          HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+          for (int id : {IDC_LANGUAGE_AUTO, IDC_LANGUAGE_JAPANESE, IDC_LANGUAGE_ENGLISH}) {
+            if (IsDlgButtonChecked(page, id) == BST_CHECKED) shown = shown == 0 ? id : -1;
+          }
+          if (c.pickedButton != 0) {
+            SendDlgItemMessageW(page, c.pickedButton, BM_CLICK, 0, 0);
+          }
+          PostMessageW(sheet, PSM_PRESSBUTTON, c.confirmSheet ? PSBTN_OK : PSBTN_CANCEL, 0);
+        });
+    EXPECT_EQ(shown, c.shownButton);
+    if (c.expected) {
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(*result, (OptionValues{kTeal, *c.expected}));
+    } else {
+      EXPECT_FALSE(result.has_value());
+    }
+  }
 }

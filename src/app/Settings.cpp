@@ -16,9 +16,10 @@ enum RecordIndex {
   kOptions,
   kBkColor,
   kSaveType,
+  kLanguage,
 };
 
-constexpr std::array<SettingRecord, 11> kRecords{{
+constexpr std::array<SettingRecord, 12> kRecords{{
     {"Window", "MainLeft", 0},
     {"Window", "MainTop", 0},
     {"Window", "MainWidth", 640},
@@ -30,6 +31,7 @@ constexpr std::array<SettingRecord, 11> kRecords{{
     {"Option", "OptionDW1", 0},
     {"Option", "BkColor", 0xFFFFFF},
     {"Option", "SaveType", 0},
+    {"Option", "Language", 0},
 }};
 
 // Values are stored as 32-bit words; the flags and the colour keep their bits either way.
@@ -42,7 +44,7 @@ uint32_t AsBits(int32_t stored) {
 
 }  // namespace
 
-const std::array<SettingRecord, 11>& SettingRecords() {
+const std::array<SettingRecord, 12>& SettingRecords() {
   return kRecords;
 }
 
@@ -64,6 +66,7 @@ Settings LoadSettings(ProfileStore& store) {
   s.m_dwOptions = AsBits(values[kOptions]);
   s.m_crBkColor = AsBits(values[kBkColor]);
   s.m_dwSaveType = AsBits(values[kSaveType]);
+  s.m_nLanguage = AsBits(values[kLanguage]);
   return s;
 }
 
@@ -80,6 +83,7 @@ void SaveSettings(const Settings& s, ProfileStore& store) {
       AsStored(s.m_dwOptions),
       AsStored(s.m_crBkColor),
       AsStored(s.m_dwSaveType),
+      AsStored(s.m_nLanguage),
   };
   for (size_t i = 0; i < kRecords.size(); ++i) {
     store.SetInt(kRecords[i].section, kRecords[i].name, values[i]);

@@ -1,6 +1,7 @@
 #pragma once
-// The persisted settings: where each lives in the profile, its default, and loading and
-// saving them through a profile store in one fixed order. The registry adapter only has to
+// The persisted settings (the ten of old, then the save type and the language of the
+// interface): where each lives in the profile, its default, and loading and saving them through
+// a profile store in one fixed order. The registry adapter only has to
 // implement ProfileStore.
 
 #include <array>
@@ -16,6 +17,7 @@ struct Settings {
   uint32_t m_dwOptions = 0;    // bit 0: captures leave the mouse cursor out
   uint32_t m_crBkColor = 0;    // background of the picture view, a COLORREF
   uint32_t m_dwSaveType = 0;   // the file type last chosen in the save dialog (PictureFileType)
+  uint32_t m_nLanguage = 0;    // language of the interface, a UiLanguageChoice (app/UiLanguage.h)
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -30,7 +32,7 @@ struct SettingRecord {
 };
 
 // The records in the order they are read and written.
-const std::array<SettingRecord, 11>& SettingRecords();
+const std::array<SettingRecord, 12>& SettingRecords();
 
 class ProfileStore {
  public:

@@ -54,7 +54,8 @@ TEST(Settings, FirstStartReadsEveryValueInOrderWithItsDefault) {
       {"Window", "MainLeft", 0},       {"Window", "MainTop", 0},   {"Window", "MainWidth", 640},
       {"Window", "MainHeight", 480},   {"Window", "SelLeft", 0},   {"Window", "SelTop", 0},
       {"Window", "SplitterPos", 100},  {"Window", "DispBits1", 1}, {"Option", "OptionDW1", 0},
-      {"Option", "BkColor", 0xFFFFFF}, {"Option", "SaveType", 0}};
+      {"Option", "BkColor", 0xFFFFFF}, {"Option", "SaveType", 0},
+      {"Option", "Language", 0}};
   EXPECT_EQ(store.reads, expected);
   EXPECT_EQ(s.m_rcMainWnd, (Rect{0, 0, 640, 480}));
   EXPECT_EQ(s.m_ptSelDlg, (Point{0, 0}));
@@ -113,6 +114,7 @@ TEST(Settings, SaveWritesEveryValueInOrderWithTheDerivedSize) {
   s.m_dwOptions = 0x80000001u;
   s.m_crBkColor = 0x00C0C0C0;
   s.m_dwSaveType = 1;
+  s.m_nLanguage = 2;
   FakeStore store;
   store.failWrites = true;  // a failed write does not stop the others
   SaveSettings(s, store);
@@ -126,7 +128,8 @@ TEST(Settings, SaveWritesEveryValueInOrderWithTheDerivedSize) {
                                    {"Window", "DispBits1", 0},
                                    {"Option", "OptionDW1", INT32_MIN + 1},
                                    {"Option", "BkColor", 0x00C0C0C0},
-                                   {"Option", "SaveType", 1}};
+                                   {"Option", "SaveType", 1},
+                                   {"Option", "Language", 2}};
   EXPECT_EQ(store.writes, expected);
 }
 
@@ -139,6 +142,7 @@ TEST(Settings, WhatIsSavedLoadsBackUnchanged) {
   s.m_dwOptions = 2;
   s.m_crBkColor = 0x00FF8000;
   s.m_dwSaveType = 1;
+  s.m_nLanguage = 1;
   FakeStore store;
   SaveSettings(s, store);
   EXPECT_EQ(LoadSettings(store), s);

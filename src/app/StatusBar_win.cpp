@@ -4,6 +4,7 @@
 
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 #include "ui/Window.h"
 
 const std::array<UINT, 6> StatusBar::kIndicators = {
@@ -25,10 +26,9 @@ bool StatusBar::Create(HWND frame, UINT id) {
   int right = 0;
   int edges[kIndicators.size()];
   for (size_t i = 0; i < kIndicators.size(); ++i) {
-    wchar_t text[64] = L"";
-    const int length = LoadStringW(Window::Instance(), kIndicators[i], text, 64);
+    const std::wstring text = LoadResString(kIndicators[i]);
     SIZE size{};
-    GetTextExtentPoint32W(dc.get(), text, length, &size);
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
     right += size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 2 * borders[2] + borders[1];
     edges[i] = right;
   }

@@ -10,16 +10,9 @@
 #include "capture/ScreenArea.h"
 #include "res/resource.h"
 #include "ui/ProgramMessage.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
-
-// "キートリガは Ctrl+Alt+* にしてください" (make the key trigger Ctrl+Alt plus a key).
-constexpr const wchar_t* kNeedControlAltText =
-    L"\u30AD\u30FC\u30C8\u30EA\u30AC\u306F Ctrl+Alt+* \u306B\u3057\u3066\u304F\u3060\u3055\u3044";
-// "1 から 99999999 までの整数を入力してください。" (enter a whole number from 1 to 99999999).
-constexpr const wchar_t* kSecondsRangeText =
-    L"1 \u304B\u3089 99999999 \u307E\u3067\u306E\u6574\u6570\u3092\u5165\u529B\u3057\u3066"
-    L"\u304F\u3060\u3055\u3044\u3002";
 
 constexpr int kMethodButtons[] = {IDC_METHOD_NOW, IDC_METHOD_TIMER, IDC_METHOD_HOTKEY};
 constexpr int kMethodTimer = 1;
@@ -77,8 +70,14 @@ void CCapSel::FillWindowList() {
   excluded.reserve(m_aExclude.size());
   for (HWND window : m_aExclude) excluded.push_back(WindowIdOf(window));
 
+  const std::wstring wholeDesktop = LoadResString(IDS_WHOLE_DESKTOP);
+  const std::wstring untitled = LoadResString(IDS_UNTITLED);
+  const CaptureListTexts texts{
+      std::u16string_view(reinterpret_cast<const char16_t*>(wholeDesktop.c_str()),
+                          wholeDesktop.size()),
+      std::u16string_view(reinterpret_cast<const char16_t*>(untitled.c_str()), untitled.size())};
   const std::vector<CaptureTarget> targets = ListCaptureTargets(
-      LiveWindowSource(), RectOf(GetScreenArea()), WindowIdOf(m_hOwnMainWindow), excluded);
+      LiveWindowSource(), RectOf(GetScreenArea()), WindowIdOf(m_hOwnMainWindow), excluded, texts);
   const HWND desktop = GetDesktopWindow();
   for (const CaptureTarget& target : targets) {
     const HWND window = HwndOf(target.window);
@@ -113,7 +112,7 @@ bool CCapSel::ReadControls() {
       ParseCaptureSeconds(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()),
                                               text.size()));
   if (!seconds) {
-    ShowMessage(kSecondsRangeText);
+    ShowMessage(LoadResString(IDS_SECONDS_RANGE).c_str());
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
     return false;
@@ -156,7 +155,7 @@ void CCapSel::OnOK() {
   m_wVk = LOBYTE(hotKey);
   m_wMods = HIBYTE(hotKey);
   if (m_nMethod == kMethodHotKey && !HasControlAndAlt(m_wMods)) {
-    ShowMessage(kNeedControlAltText);
+    ShowMessage(LoadResString(IDS_NEED_CONTROL_ALT).c_str());
     return;
   }
   Dialog::OnOK();

@@ -29,6 +29,10 @@ constexpr const wchar_t* kNeedControlAltText =
 constexpr const wchar_t* kSecondsRangeText =
     L"1 \u304B\u3089 99999999 \u307E\u3067\u306E\u6574\u6570\u3092\u5165\u529B\u3057\u3066"
     L"\u304F\u3060\u3055\u3044\u3002";
+// "デスクトップ全体" and "ﾀｲﾄﾙなし", the list's own entries.
+constexpr std::u16string_view kWholeDesktopText =
+    u"\u30C7\u30B9\u30AF\u30C8\u30C3\u30D7\u5168\u4F53";
+constexpr std::u16string_view kUntitledText = u"\uFF80\uFF72\uFF84\uFF99\u306A\u3057";
 
 std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
@@ -158,7 +162,7 @@ TEST(CaptureTargetDialog, TemplateHasTheControlsTextsAndPlaces) {
       {IDC_METHOD_NOW, L"Button", L"\u76F4\u3061\u306B", BS_AUTORADIOBUTTON | WS_GROUP,
        {12, 105, 75, 9}},
       {IDC_METHOD_TIMER, L"Button", L"\u30BF\u30A4\u30DE\u30FC\uFF08\u79D2\uFF09",
-       BS_AUTORADIOBUTTON, {12, 117, 64, 9}},
+       BS_AUTORADIOBUTTON, {12, 117, 67, 9}},
       {IDC_METHOD_HOTKEY, L"Button", L"\u30AD\u30FC\u30C8\u30EA\u30AC", BS_AUTORADIOBUTTON,
        {12, 129, 60, 8}},
       {IDC_SECONDS, L"Edit", nullptr, ES_AUTOHSCROLL, {}},

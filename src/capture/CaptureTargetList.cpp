@@ -11,7 +11,8 @@ namespace {
 // The entry for one top-level window, or nullopt when it is not offered.
 std::optional<CaptureTarget> ReadCandidate(const WindowSource& windows, WindowId window,
                                            const Rect& screenArea, WindowId ownMainWindow,
-                                           std::span<const WindowId> excluded) {
+                                           std::span<const WindowId> excluded,
+                                           std::u16string_view untitledText) {
   const std::optional<Rect> bounds = windows.FrameBounds(window);
   if (!bounds || IntersectRects(screenArea, *bounds).IsEmpty()) return std::nullopt;
   if (windows.VisibleFlag(window) != 1) return std::nullopt;
@@ -22,7 +23,7 @@ std::optional<CaptureTarget> ReadCandidate(const WindowSource& windows, WindowId
   const std::optional<std::u16string> caption = windows.Caption(window);
   if (!caption) return std::nullopt;
   CaptureTarget target{window, std::u16string(CutText(*caption, kTargetTextUnits))};
-  if (target.text.empty()) target.text = kUntitledText;
+  if (target.text.empty()) target.text = untitledText;
   return target;
 }
 
@@ -30,10 +31,11 @@ std::optional<CaptureTarget> ReadCandidate(const WindowSource& windows, WindowId
 
 std::vector<CaptureTarget> ListCaptureTargets(const WindowSource& windows, const Rect& screenArea,
                                               WindowId ownMainWindow,
-                                              std::span<const WindowId> excluded) {
+                                              std::span<const WindowId> excluded,
+                                              const CaptureListTexts& texts) {
   const WindowId desktop = windows.DesktopWindow();
   std::vector<CaptureTarget> targets;
-  targets.push_back(CaptureTarget{desktop, std::u16string(kWholeDesktopText)});
+  targets.push_back(CaptureTarget{desktop, std::u16string(texts.wholeDesktop)});
 
   // The z-order can change while the list is read; a chain that leads back to a window
   // already met ends there instead of repeating forever.
@@ -44,7 +46,7 @@ std::vector<CaptureTarget> ListCaptureTargets(const WindowSource& windows, const
     // The successor first, so that a window closing now does not cut the list short.
     const WindowId next = NextSiblingAfter(windows, window, previous);
     if (std::optional<CaptureTarget> target =
-            ReadCandidate(windows, window, screenArea, ownMainWindow, excluded)) {
+            ReadCandidate(windows, window, screenArea, ownMainWindow, excluded, texts.untitled)) {
       targets.push_back(std::move(*target));
     }
     previous = window;

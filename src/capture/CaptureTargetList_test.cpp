@@ -9,6 +9,8 @@
 namespace {
 
 const Rect kScreen{0, 0, 1920, 1080};
+// The program's Japanese texts, as the string table gives them.
+const CaptureListTexts kTexts{u"デスクトップ全体", u"ﾀｲﾄﾙなし"};
 
 using Window = FakeWindowSource::Window;
 
@@ -59,7 +61,7 @@ TEST(ListCaptureTargets, OffersTheDesktopThenTheWindowsAUserCouldMean) {
       {edgeId, u"Edge"},
       {wordy, std::u16string(254, u'w')},
   };
-  EXPECT_EQ(ListCaptureTargets(windows, kScreen, own, excluded), expected);
+  EXPECT_EQ(ListCaptureTargets(windows, kScreen, own, excluded, kTexts), expected);
 }
 
 TEST(ListCaptureTargets, SurvivesWindowsClosingAndAReshuffledZOrder) {
@@ -75,5 +77,5 @@ TEST(ListCaptureTargets, SurvivesWindowsClosingAndAReshuffledZOrder) {
 
   const std::vector<CaptureTarget> expected = {
       {desktop, u"デスクトップ全体"}, {a, u"A"}, {d, u"D"}};
-  EXPECT_EQ(ListCaptureTargets(windows, kScreen, kNoWindow, {}), expected);
+  EXPECT_EQ(ListCaptureTargets(windows, kScreen, kNoWindow, {}, kTexts), expected);
 }

@@ -35,7 +35,10 @@ CTree::~CTree() {
 
 bool CTree::Create(HWND parent, const RECT& rect, UINT id) {
   if (hwnd() != nullptr) return false;
-  constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES;
+  // The selected item stays marked while the focus is elsewhere (after a capture, or when a
+  // control is picked in the picture): it says which control the read-outs describe.
+  constexpr DWORD kStyle =
+      WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS;
   HWND tree = CreateWindowExW(0, WC_TREEVIEWW, L"", kStyle, rect.left, rect.top,
                               rect.right - rect.left, rect.bottom - rect.top, parent,
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "ui/ControlTestHost.h"
+#include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
@@ -113,7 +115,7 @@ TEST(ControlTree, IsATreeViewWithButtonsLinesAndTheKindPictures) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
   const DWORD treeStyles = style & 0xFFFF;
   EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_BORDER), DWORD{WS_CHILD | WS_VISIBLE | WS_BORDER});
-  EXPECT_EQ(treeStyles, DWORD{TVS_HASBUTTONS | TVS_HASLINES});
+  EXPECT_EQ(treeStyles, DWORD{TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS});
 
   auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(control, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);
@@ -125,6 +127,38 @@ TEST(ControlTree, IsATreeViewWithButtonsLinesAndTheKindPictures) {
   EXPECT_EQ(ImageList_GetBkColor(images), GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(f.tree.RootItem(), nullptr);
   EXPECT_EQ(f.tree.GetCaretItemData(), std::nullopt);
+}
+
+TEST(ControlTree, SelectedItemStaysMarkedWhileAnotherWindowHasTheFocus) {
+  TreeFixture f;
+  ASSERT_TRUE(f.tree.FillFromSnapshot(MakeSnapshot(kShape)));
+  HWND control = f.tree.hwnd();
+  ASSERT_TRUE(f.tree.SelectItemWithData(1));
+  ControlTestHost other{{500, 50, 600, 150}, nullptr, L"Zephic other window"};
+  SetForegroundWindow(other.hwnd());
+  SetFocus(other.hwnd());
+  PumpMessages(50);
+  ASSERT_NE(GetFocus(), control);
+
+  // The background of an item's text, just inside its left edge: the selected item's differs
+  // from the tree's own background, an unselected item's does not.
+  const auto textBackground = [control](HTREEITEM item) {
+    // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
+    RECT r{};
+    std::memcpy(&r, &item, sizeof(item));
+    EXPECT_TRUE(SendMessageW(control, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
+    InvalidateRect(control, nullptr, TRUE);
+    UpdateWindow(control);
+    WindowDc dc(control);
+    return GetPixel(dc.get(), r.left + 1, (r.top + r.bottom) / 2);
+  };
+  HTREEITEM selected = Next(control, nullptr, TVGN_CARET);
+  ASSERT_EQ(ReadItem(control, selected).data, 1);
+  HTREEITEM unselected = Next(control, selected, TVGN_NEXT);
+  ASSERT_NE(unselected, nullptr);
+  const COLORREF treeBack = GetSysColor(COLOR_WINDOW);
+  EXPECT_EQ(textBackground(unselected), treeBack);
+  EXPECT_NE(textBackground(selected), treeBack);
 }
 
 TEST(ControlTree, ReleasesItsControlAndPicturesWithTheObject) {

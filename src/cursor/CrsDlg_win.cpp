@@ -8,12 +8,12 @@
 #include "cursor/StripLayout.h"
 #include "res/resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
 constexpr char16_t kFileFilter[] =
     u"(*.cur,*.ani,*.exe,*.dll,*.ico)|*.cur;*.ani;*.exe;*.dll;*.ico||";
-constexpr wchar_t kFileDialogTitle[] = L"ｶｰｿﾙﾌｧｲﾙの指定";
 // Long enough for the longest path the wide file functions take.
 constexpr DWORD kPathCharacters = 32768;
 
@@ -85,7 +85,8 @@ void CCrsDlg::OnCursorFile() {
   dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = path.data();
   dialog.nMaxFile = kPathCharacters;
-  dialog.lpstrTitle = kFileDialogTitle;
+  const std::wstring title = LoadResString(IDS_CURSOR_FILE_TITLE);
+  dialog.lpstrTitle = title.c_str();
   dialog.Flags = OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                  OFN_EXPLORER;
   if (!GetOpenFileNameW(&dialog)) return;

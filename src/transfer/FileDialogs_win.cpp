@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resource.h"
+#include "ui/ResourceLanguage.h"
 
 std::wstring SystemFilter(const std::wstring& filter) {
   std::wstring out = filter;
@@ -17,11 +18,7 @@ std::wstring SystemFilter(const std::wstring& filter) {
 
 namespace {
 
-std::wstring LoadFilter(UINT id) {
-  const wchar_t* text = nullptr;
-  const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-  return length > 0 && text != nullptr ? std::wstring(text, size_t(length)) : std::wstring();
-}
+std::wstring LoadFilter(UINT id) { return LoadResString(id); }
 
 std::optional<std::wstring> RunFileDialog(HWND owner, bool save, const std::wstring& filter,
                                           const wchar_t* title, const std::wstring& folder,
@@ -51,7 +48,7 @@ std::optional<SavePictureChoice> AskSavePicturePath(HWND owner, const std::wstri
   // The filter lists PNG first (index 1), then BMP (index 2).
   DWORD index = type == PictureFileType::kBmp ? 2 : 1;
   std::optional<std::wstring> path = RunFileDialog(
-      owner, true, LoadFilter(IDS_SAVE_PICTURE_FILTER), L"保存ファイル名を指定", folder,
+      owner, true, LoadFilter(IDS_SAVE_PICTURE_FILTER), LoadResString(IDS_SAVE_TITLE).c_str(), folder,
       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES, &index);
   if (!path) return std::nullopt;
   return SavePictureChoice{std::move(*path),
@@ -59,7 +56,7 @@ std::optional<SavePictureChoice> AskSavePicturePath(HWND owner, const std::wstri
 }
 
 std::optional<std::wstring> AskOpenPicturePath(HWND owner) {
-  return RunFileDialog(owner, false, LoadFilter(IDS_OPEN_PICTURE_FILTER), L"ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙの指定",
+  return RunFileDialog(owner, false, LoadFilter(IDS_OPEN_PICTURE_FILTER), LoadResString(IDS_OPEN_TITLE).c_str(),
                        L"",
                        OFN_HIDEREADONLY | OFN_LONGNAMES | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/ResourceLanguage.h"
 #include "ui/SubclassedControl.h"
 #include "ui/Window.h"
 
@@ -26,16 +27,24 @@ Dialog::~Dialog() {
 
 INT_PTR Dialog::DoModal(HWND parent) {
   modal_ = true;
-  const INT_PTR result = DialogBoxParamW(Window::Instance(), MAKEINTRESOURCEW(templateId_), parent,
-                                         &Dialog::Procedure, reinterpret_cast<LPARAM>(this));
+  const DLGTEMPLATE* dialogTemplate = FindDialogTemplate(templateId_);
+  if (dialogTemplate == nullptr) {
+    modal_ = false;
+    return -1;
+  }
+  const INT_PTR result =
+      DialogBoxIndirectParamW(Window::Instance(), dialogTemplate, parent, &Dialog::Procedure,
+                              reinterpret_cast<LPARAM>(this));
   modal_ = false;
   return result;
 }
 
 bool Dialog::Create(HWND parent) {
   modal_ = false;
-  HWND dialog = CreateDialogParamW(Window::Instance(), MAKEINTRESOURCEW(templateId_), parent,
-                                   &Dialog::Procedure, reinterpret_cast<LPARAM>(this));
+  const DLGTEMPLATE* dialogTemplate = FindDialogTemplate(templateId_);
+  if (dialogTemplate == nullptr) return false;
+  HWND dialog = CreateDialogIndirectParamW(Window::Instance(), dialogTemplate, parent,
+                                           &Dialog::Procedure, reinterpret_cast<LPARAM>(this));
   if (dialog == nullptr) return false;
   ModelessDialogs().push_back(dialog);
   return true;

@@ -1,14 +1,8 @@
 #include "resource.h"
+#include "ui/ResourceLanguage.h"
 #include "ui/ProgramMessage.h"
 
-std::wstring LoadResourceString(UINT id) {
-  const wchar_t* text = nullptr;
-  // With a zero length the system hands out a pointer into the loaded resource itself.
-  const int length =
-      LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
-  return length > 0 && text != nullptr ? std::wstring(text, static_cast<size_t>(length))
-                                       : std::wstring();
-}
+std::wstring LoadResourceString(UINT id) { return LoadResString(id); }
 
 int ShowProgramMessage(HWND owner, const std::wstring& text, UINT flags) {
   std::wstring title = LoadResourceString(IDS_APP_TITLE);

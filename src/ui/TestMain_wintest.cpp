@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ui/ResourceLanguage.h"
+
 namespace {
 
 // Presses Ctrl+Alt+<key> with real input events. Hot keys react to input from another
@@ -49,6 +51,18 @@ int HoldClipboard(DWORD milliseconds, const char* held, const char* release) {
   return result;
 }
 
+// Sends one message to a window, as another program (automation, accessibility tools) does.
+// Arguments in hexadecimal.
+int SendOneMessage(const char* window, const char* message, const char* wParam,
+                   const char* lParam) {
+  HWND target = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(window, nullptr, 16)));
+  if (!IsWindow(target)) return 2;
+  SendMessageW(target, static_cast<UINT>(std::strtoul(message, nullptr, 16)),
+               static_cast<WPARAM>(std::strtoull(wParam, nullptr, 16)),
+               static_cast<LPARAM>(std::strtoll(lParam, nullptr, 16)));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,11 +72,16 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--hold-clipboard") == 0) {
     return HoldClipboard(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), argv[3], argv[4]);
   }
+  if (argc == 6 && std::strcmp(argv[1], "--send-message") == 0) {
+    return SendOneMessage(argv[2], argv[3], argv[4], argv[5]);
+  }
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
                                                       ICC_HOTKEY_CLASS | ICC_UPDOWN_CLASS |
                                                       ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // The tests compare the Japanese texts unless they choose English themselves.
+  SetResourceLanguage(kJapaneseLanguageId);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

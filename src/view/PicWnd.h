@@ -141,6 +141,8 @@ class CPicWnd : public Window {
   Point m_ptAnchor;
   COLORREF m_crBack;
   int m_nMode = VM_IDLE;
+  // The scroll bar whose thumb the user is dragging; -1 when none.
+  int m_nThumbDragBar = -1;
   Point m_ptMenu;
 
   CRectSelDlg m_dlgRectSel;

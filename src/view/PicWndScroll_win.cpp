@@ -70,8 +70,16 @@ void CPicWnd::OnScroll(int bar, int code, int thumb, HWND control) {
   RECT client;
   GetClientRect(hwnd(), &client);
   const bool horizontal = bar == SB_HORZ;
-  // A thumb position beyond 16 bits comes only through GetScrollInfo.
-  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+  // A thumb position beyond 16 bits comes only through the bar's tracking state, which the
+  // system keeps while the user drags. The drag runs from the first thumb-track message under
+  // the system's mouse capture to the thumb's release (the capture may already be gone by
+  // then). Thumb messages from another program (automation, accessibility tools) carry their
+  // position in the message only.
+  const bool thumbCode = code == SB_THUMBTRACK || code == SB_THUMBPOSITION;
+  if (code == SB_THUMBTRACK && GetCapture() == hwnd()) m_nThumbDragBar = bar;
+  const bool userDrag = thumbCode && (m_nThumbDragBar == bar || GetCapture() == hwnd());
+  if (code != SB_THUMBTRACK) m_nThumbDragBar = -1;
+  if (userDrag) {
     SCROLLINFO info{sizeof(info), SIF_TRACKPOS};
     if (GetScrollInfo(hwnd(), bar, &info)) thumb = info.nTrackPos;
   }

@@ -9,6 +9,7 @@
 #include "geometry/Rect_win.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void CPicWnd::OnKeyDown(UINT key) {
 
 void CPicWnd::OnRButtonUp(int x, int y) {
   m_ptMenu = Point{x, y};
-  MenuHandle menu(LoadMenuW(Instance(), MAKEINTRESOURCEW(IDR_CONTEXT_MENU)));
+  MenuHandle menu(LoadResMenu(IDR_CONTEXT_MENU));
   if (!menu) return;
   POINT screen{x, y};
   ClientToScreen(hwnd(), &screen);

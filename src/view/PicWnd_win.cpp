@@ -34,7 +34,7 @@ LRESULT CPicWnd::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
     case WM_VSCROLL:
       OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam),
-               static_cast<short>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
+               static_cast<int>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam));
       return 0;
     case WM_PAINT: OnPaint(); return 0;
     case WM_QUERYNEWPALETTE: return OnQueryNewPalette();

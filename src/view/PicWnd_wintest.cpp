@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -268,4 +271,112 @@ TEST(PictureView, ArrowKeysMoveThePointerByOnePicturePixelWhileDragging) {
   POINT now;
   GetCursorPos(&now);
   EXPECT_EQ(now.x, start.x);
+}
+
+namespace {
+
+// Runs this test program again with `arguments` and dispatches this thread's messages until it
+// ends, so that what it sends to our windows is handled. Its exit code; -1 when it cannot start
+// or does not end within 20 s.
+int RunSecondProcess(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  const DWORD start = GetTickCount();
+  DWORD exitCode = DWORD(-1);
+  while (GetTickCount() - start < 20000) {
+    const DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) {
+      GetExitCodeProcess(process.hProcess, &exitCode);
+      break;
+    }
+    PumpMessages(0);
+  }
+  CloseHandle(process.hProcess);
+  return static_cast<int>(exitCode);
+}
+
+// Presses the left button on the thumb of the view's horizontal bar, moves the pointer to
+// `toX` (screen) and releases it, as a user's drag; then dispatches what that causes.
+void DragHorizontalThumbTo(HWND view, int toX) {
+  SCROLLBARINFO bar{sizeof(bar)};
+  ASSERT_TRUE(GetScrollBarInfo(view, OBJID_HSCROLL, &bar));
+  const int y = (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2;
+  SetCursorPos(bar.rcScrollBar.left + (bar.xyThumbTop + bar.xyThumbBottom) / 2, y);
+  PumpMessages(50);
+  // From another thread, a step at a time: the system's tracking loop runs inside this
+  // thread's dispatch of the button press and reads the rest from the queue.
+  std::thread user([=] {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &in, sizeof(INPUT));
+    Sleep(200);
+    for (int step = 1; step <= 4; ++step) {
+      POINT now;
+      GetCursorPos(&now);
+      in.mi.dwFlags = MOUSEEVENTF_MOVE;
+      in.mi.dx = (toX - now.x) / (5 - step);
+      in.mi.dy = 0;
+      SendInput(1, &in, sizeof(INPUT));
+      Sleep(100);
+    }
+    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof(INPUT));
+  });
+  PumpMessages(800);
+  user.join();
+  PumpMessages(100);
+}
+
+}  // namespace
+
+// Automation and accessibility tools move a view by sending it thumb messages; the position
+// is in the message, and the bar's tracking state knows nothing of it.
+TEST(PictureView, ThumbMessagesFromAnotherProgramMoveToTheirPosition) {
+  ViewHost host;
+  // Wider than 16 bits of scroll positions, so that a user's drag beyond them is seen too.
+  host.view.SetPicture(MakePicture(70000, 260), GdiPalette{});
+  HWND view = host.view.hwnd();
+  int minPos = 0, maxPos = 0;
+  GetScrollRange(view, SB_HORZ, &minPos, &maxPos);
+  ASSERT_GT(maxPos, 65535);
+  const struct {
+    const char* name;
+    UINT message;
+    WORD code;
+    WORD position;
+    int wantH, wantV;
+  } cases[] = {
+      {"horizontal thumb position", WM_HSCROLL, SB_THUMBPOSITION, 30000, 30000, 0},
+      {"above 15 bits", WM_HSCROLL, SB_THUMBPOSITION, 50000, 50000, 0},
+      {"horizontal thumb track", WM_HSCROLL, SB_THUMBTRACK, 1234, 1234, 0},
+      {"vertical thumb position", WM_VSCROLL, SB_THUMBPOSITION, 17, 1234, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    wchar_t arguments[128];
+    swprintf(arguments, 128, L"--send-message %llx %x %x 0",
+             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(view)), c.message,
+             static_cast<unsigned>(MAKEWPARAM(c.code, c.position)));
+    ASSERT_EQ(RunSecondProcess(arguments), 0);
+    EXPECT_EQ(host.view.Geometry().hpos, c.wantH);
+    EXPECT_EQ(host.view.Geometry().vpos, c.wantV);
+  }
+
+  // The user's own drag still moves the view, also past what 16 bits can say.
+  SCROLLBARINFO bar{sizeof(bar)};
+  ASSERT_TRUE(GetScrollBarInfo(view, OBJID_HSCROLL, &bar));
+  // Past the bar's end but close to it: far off the bar, the system puts the thumb back.
+  DragHorizontalThumbTo(view, bar.rcScrollBar.right + 4);
+  EXPECT_EQ(host.view.Geometry().hpos, maxPos);
+  DragHorizontalThumbTo(view, bar.rcScrollBar.left - 4);
+  EXPECT_EQ(host.view.Geometry().hpos, 0);
 }
