@@ -1,4 +1,4 @@
-#include "view/OrientationMapping.h"
+#include "geometry/OrientationMapping.h"
 
 #include <algorithm>
 

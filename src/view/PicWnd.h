@@ -16,7 +16,7 @@
 #include "ui/Handles.h"
 #include "ui/Window.h"
 #include "cursor/CrsDlg.h"
-#include "view/OrientationMapping.h"
+#include "geometry/OrientationMapping.h"
 #include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"
 #include "view/ViewGeometry.h"
