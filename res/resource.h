@@ -51,6 +51,8 @@
 #define IDS_MAP_WIDTH 3058
 #define IDS_MAP_HEIGHT 3059
 #define IDS_MAP_PATH 3060
+#define IDS_MAP_FILTER 3061
+#define IDS_MAP_DIALOG_TITLE 3062
 
 // Commands of the program
 #define ID_CAPTURE 32772
@@ -89,6 +91,9 @@
 #define ID_SIZE_CONTROL 32851
 #define ID_SIZE_RANGE 32852
 #define ID_SELECT_PREV_RANGE 32853
+#define ID_SAVE_MAP_WHOLE 32860
+#define ID_SAVE_MAP_CONTROL 32861
+#define ID_SAVE_MAP_RANGE 32862
 
 // Standard command numbers of the application framework the program keeps
 #define ID_FILE_NEW 57600

@@ -9,13 +9,33 @@
 namespace {
 
 constexpr std::string_view kKindNames[kControlKindCount] = {
-    "window",          "push-button",         "list-box",        "combo-box",
-    "static",          "edit",                "radio-button",    "check-box",
-    "group-box",       "tree-view",           "horizontal-scroll-bar", "vertical-scroll-bar",
-    "header",          "list-view",           "dialog",          "tab-control",
-    "status-bar",      "hot-key",             "horizontal-up-down", "vertical-up-down",
-    "trackbar",        "animation",           "progress-bar",    "toolbar",
-    "rebar",           "clipboard",           "file",
+    "window",
+    "push-button",
+    "list-box",
+    "combo-box",
+    "static",
+    "edit",
+    "radio-button",
+    "check-box",
+    "group-box",
+    "tree-view",
+    "horizontal-scroll-bar",
+    "vertical-scroll-bar",
+    "header",
+    "list-view",
+    "dialog",
+    "tab-control",
+    "status-bar",
+    "hot-key",
+    "horizontal-up-down",
+    "vertical-up-down",
+    "trackbar",
+    "animation",
+    "progress-bar",
+    "toolbar",
+    "rebar",
+    "clipboard",
+    "file",
 };
 
 std::string RectJson(const Rect& r) {
@@ -195,12 +215,12 @@ std::string ControlMapJson(const ControlMap& map) {
 
 std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl,
                            const ControlMapHtmlLabels& labels) {
-  std::string out =
-      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(out, labels.title.empty() ? u"-" : labels.title);
-  out += "</title>\n<style>\ntable { border-collapse: collapse; }\n"
-         "th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }\n"
-         ":target { background: #ffe680; }\n</style>\n</head>\n<body>\n";
+  out +=
+      "</title>\n<style>\ntable { border-collapse: collapse; }\n"
+      "th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }\n"
+      ":target { background: #ffe680; }\n</style>\n</head>\n<body>\n";
   out += "<p><img src=\"";
   AppendHtmlText(out, pictureUrl);
   out += Format("\" width=\"%d\" height=\"%d\" alt=\"", map.width, map.height);
@@ -220,8 +240,8 @@ std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl
   }
   out += "</map>\n<table>\n<thead>\n<tr>";
   for (const std::u16string* heading :
-       {&labels.index, &labels.parent, &labels.kind, &labels.caption, &labels.className,
-        &labels.x, &labels.y, &labels.width, &labels.height, &labels.path}) {
+       {&labels.index, &labels.parent, &labels.kind, &labels.caption, &labels.className, &labels.x,
+        &labels.y, &labels.width, &labels.height, &labels.path}) {
     out += "<th>";
     AppendHtmlText(out, *heading);
     out += "</th>";
@@ -287,8 +307,10 @@ std::u16string RelativeFileUrl(std::u16string_view fromFolder, std::u16string_vi
     if (i == common && url.empty()) {
       std::u16string escaped;
       for (char16_t c : part) {
-        if (c == u':') escaped += u"%3A";
-        else escaped += c;
+        if (c == u':')
+          escaped += u"%3A";
+        else
+          escaped += c;
       }
       part = escaped;
     }

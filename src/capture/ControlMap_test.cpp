@@ -14,7 +14,8 @@ Rect MarkedPixel(const PackedDib& block) {
   DibLayout layout;
   if (!DibLayoutOf(block, layout)) return Rect{};
   for (uint32_t y = 0; y < layout.height; ++y) {
-    const uint8_t* row = block.data() + layout.pixelOffset + layout.MemoryRowOf(y) * layout.rowBytes;
+    const uint8_t* row =
+        block.data() + layout.pixelOffset + layout.MemoryRowOf(y) * layout.rowBytes;
     for (int32_t x = 0; x < layout.width; ++x) {
       if (row[3 * x] != 0) return Rect{x, int32_t(y), x + 1, int32_t(y) + 1};
     }
@@ -49,7 +50,7 @@ ControlSnapshot SampleSnapshot() {
 
 ControlMapHtmlLabels Labels() {
   return ControlMapHtmlLabels{u"Map", u"#", u"parent", u"kind", u"caption", u"class",
-                              u"x", u"y", u"w", u"h", u"path"};
+                              u"x",   u"y", u"w",      u"h",    u"path"};
 }
 
 }  // namespace
@@ -87,7 +88,8 @@ TEST(ControlMap, RectanglesTurnAsThePixelsDo) {
   // Each orientation step moves a marked pixel; the control covering exactly that pixel must
   // land on the pixel's new place.
   ControlSnapshot s;
-  s.items = {ControlItem{-1, u"\"\":W", CTLKIND_WINDOW, 0}, ControlItem{0, u"\"\":P", CTLKIND_STATIC, 1}};
+  s.items = {ControlItem{-1, u"\"\":W", CTLKIND_WINDOW, 0},
+             ControlItem{0, u"\"\":P", CTLKIND_STATIC, 1}};
   s.controlRects = {Rect{0, 0, 7, 5}, Rect{2, 1, 3, 2}};
   struct Case {
     const char* name;
@@ -101,7 +103,8 @@ TEST(ControlMap, RectanglesTurnAsThePixelsDo) {
       {"counter-clockwise", {OrientationStepKind::kRotateCounterClockwise}, Rect{1, 4, 2, 5}},
       {"half turn", {OrientationStepKind::kRotate180}, Rect{4, 3, 5, 4}},
       {"clockwise then mirror",
-       {OrientationStepKind::kRotateClockwise, OrientationStepKind::kMirror}, Rect{1, 2, 2, 3}},
+       {OrientationStepKind::kRotateClockwise, OrientationStepKind::kMirror},
+       Rect{1, 2, 2, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,48 +132,55 @@ TEST(ControlMap, RectanglesTurnAsThePixelsDo) {
 }
 
 TEST(ControlMap, JsonIsFixedAndEscaped) {
-  const ControlMap map = BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{10, 20, 160, 120});
+  const ControlMap map =
+      BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{10, 20, 160, 120});
   const std::string json = ControlMapJson(map);
-  EXPECT_EQ(json,
-            "{\n"
-            "  \"format\": \"zephic-control-map\",\n"
-            "  \"version\": 1,\n"
-            "  \"picture\": {\"width\": 150, \"height\": 100},\n"
-            "  \"controls\": [\n"
-            "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"kind\": \"dialog\", "
-            "\"caption\": \"Sample <&>\", \"class\": \"#32770\", "
-            "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
-            "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", "
-            "\"kind\": \"group-box\", \"caption\": \"Group\", \"class\": \"Button\", "
-            "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
-            "    {\"index\": 2, \"parent\": 1, \"depth\": 2, "
-            "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", \"kind\": \"push-button\", "
-            "\"caption\": \"O\\\"K\", \"class\": \"Button\", "
-            "\"rect\": {\"x\": 20, \"y\": 30, \"width\": 60, \"height\": 25}}\n"
-            "  ]\n"
-            "}\n");
+  EXPECT_EQ(
+      json,
+      "{\n"
+      "  \"format\": \"zephic-control-map\",\n"
+      "  \"version\": 1,\n"
+      "  \"picture\": {\"width\": 150, \"height\": 100},\n"
+      "  \"controls\": [\n"
+      "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"kind\": \"dialog\", "
+      "\"caption\": \"Sample <&>\", \"class\": \"#32770\", "
+      "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
+      "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", "
+      "\"kind\": \"group-box\", \"caption\": \"Group\", \"class\": \"Button\", "
+      "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
+      "    {\"index\": 2, \"parent\": 1, \"depth\": 2, "
+      "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", \"kind\": \"push-button\", "
+      "\"caption\": \"O\\\"K\", \"class\": \"Button\", "
+      "\"rect\": {\"x\": 20, \"y\": 30, \"width\": 60, \"height\": 25}}\n"
+      "  ]\n"
+      "}\n");
   EXPECT_EQ(ControlMapJson(ControlMap{}),
             "{\n  \"format\": \"zephic-control-map\",\n  \"version\": 1,\n"
             "  \"picture\": {\"width\": 0, \"height\": 0},\n  \"controls\": []\n}\n");
 }
 
 TEST(ControlMap, HtmlHasOneAreaPerControlInnermostFirst) {
-  const ControlMap map = BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{0, 0, 300, 200});
+  const ControlMap map =
+      BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{0, 0, 300, 200});
   const std::string html = ControlMapHtml(map, u"shot & co.png", Labels());
-  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Map</title>", 0), 0u);
+  EXPECT_EQ(html.rfind(
+                "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Map</title>", 0),
+            0u);
   EXPECT_NE(html.find("<img src=\"shot &amp; co.png\" width=\"300\" height=\"200\" alt=\"Map\" "
                       "usemap=\"#controls\">"),
             std::string::npos);
-  const size_t button = html.find("<area shape=\"rect\" coords=\"30,50,90,75\" href=\"#control-2\" "
-                                  "title=\"push-button \xE2\x80\x9CO&quot;K\xE2\x80\x9D\" "
-                                  "alt=\"push-button \xE2\x80\x9CO&quot;K\xE2\x80\x9D\">");
+  const size_t button = html.find(
+      "<area shape=\"rect\" coords=\"30,50,90,75\" href=\"#control-2\" "
+      "title=\"push-button \xE2\x80\x9CO&quot;K\xE2\x80\x9D\" "
+      "alt=\"push-button \xE2\x80\x9CO&quot;K\xE2\x80\x9D\">");
   const size_t group = html.find("coords=\"10,20,160,120\"");
   const size_t root = html.find("coords=\"0,0,300,200\"");
   ASSERT_NE(button, std::string::npos);
   EXPECT_LT(button, group);
   EXPECT_LT(group, root);
   size_t areas = 0;
-  for (size_t at = html.find("<area "); at != std::string::npos; at = html.find("<area ", at + 1)) ++areas;
+  for (size_t at = html.find("<area "); at != std::string::npos; at = html.find("<area ", at + 1))
+    ++areas;
   EXPECT_EQ(areas, 4u);
   EXPECT_NE(html.find("<tr id=\"control-0\"><td>0</td><td></td><td>dialog</td>"
                       "<td>Sample &lt;&amp;&gt;</td><td>#32770</td>"),

@@ -46,7 +46,8 @@ class PathMatcher {
       : snapshot_(snapshot), index_(index), path_(path) {}
 
   std::vector<uint32_t> Run() {
-    if (path_.empty()) return snapshot_.items.empty() ? std::vector<uint32_t>{} : std::vector<uint32_t>{0};
+    if (path_.empty())
+      return snapshot_.items.empty() ? std::vector<uint32_t>{} : std::vector<uint32_t>{0};
     if (path_.front() == u'#') return ByIndex();
     if (!snapshot_.items.empty()) Walk(0, 0);
     std::vector<uint32_t> found(matches_.begin(), matches_.end());
@@ -83,8 +84,10 @@ class PathMatcher {
           uint32_t n = 0;
           bool digits = true;
           for (size_t k = end + 1; k < close; ++k) {
-            if (path_[k] < u'0' || path_[k] > u'9') digits = false;
-            else n = n * 10 + uint32_t(path_[k] - u'0');
+            if (path_[k] < u'0' || path_[k] > u'9')
+              digits = false;
+            else
+              n = n * 10 + uint32_t(path_[k] - u'0');
           }
           if (digits && n == index_.rank[child]) Continue(child, close + 1);
         }

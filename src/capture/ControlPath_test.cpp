@@ -28,17 +28,21 @@ std::string Narrow(const std::u16string& text) {
 TEST(ControlPath, PathsJoinTextsAndRankEqualSiblings) {
   const ControlSnapshot s = MakeSnapshot({
       {-1, u"\"Main\":#32770"},
-      {0, u"\"OK\":Button"},             // 1
-      {0, u"\"\":Edit"},                  // 2
-      {0, u"\"Group\":Button"},           // 3
-      {3, u"\"A\":Button"},               // 4
-      {3, u"\"A\":Button"},               // 5
-      {0, u"\"\":Edit"},                  // 6
+      {0, u"\"OK\":Button"},     // 1
+      {0, u"\"\":Edit"},         // 2
+      {0, u"\"Group\":Button"},  // 3
+      {3, u"\"A\":Button"},      // 4
+      {3, u"\"A\":Button"},      // 5
+      {0, u"\"\":Edit"},         // 6
   });
   const std::vector<std::u16string> paths = ControlPaths(s);
-  const std::vector<std::string> expected = {
-      "", "\"OK\":Button", "\"\":Edit[1]", "\"Group\":Button", "\"Group\":Button/\"A\":Button[1]",
-      "\"Group\":Button/\"A\":Button[2]", "\"\":Edit[2]"};
+  const std::vector<std::string> expected = {"",
+                                             "\"OK\":Button",
+                                             "\"\":Edit[1]",
+                                             "\"Group\":Button",
+                                             "\"Group\":Button/\"A\":Button[1]",
+                                             "\"Group\":Button/\"A\":Button[2]",
+                                             "\"\":Edit[2]"};
   ASSERT_EQ(paths.size(), expected.size());
   for (size_t i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(i);
@@ -88,11 +92,11 @@ TEST(ControlPath, CaptionsWithSlashesQuotesAndBracketsStillRoundTrip) {
   // Captions built so that one item's path reads as another's: "a":X/"b":Y as one caption.
   const ControlSnapshot s = MakeSnapshot({
       {-1, u"\"Root\":Window"},
-      {0, u"\"a\":X"},                 // 1
-      {1, u"\"b\":Y"},                 // 2
-      {0, u"\"a\":X/\"b\":Y"},         // 3: caption a":X/"b, class Y
-      {0, u"\"In/Out [2]\":Static"},   // 4
-      {0, u"\"x\":Button[2]"},         // 5: a class that ends like a rank
+      {0, u"\"a\":X"},                // 1
+      {1, u"\"b\":Y"},                // 2
+      {0, u"\"a\":X/\"b\":Y"},        // 3: caption a":X/"b, class Y
+      {0, u"\"In/Out [2]\":Static"},  // 4
+      {0, u"\"x\":Button[2]"},        // 5: a class that ends like a rank
   });
   const std::vector<std::u16string> paths = ControlPaths(s);
   for (size_t i = 0; i < paths.size(); ++i) {
@@ -121,5 +125,6 @@ TEST(ControlPath, DeepAndWideTreesResolveQuickly) {
     parent = last;
   }
   const std::vector<std::u16string> paths = ControlPaths(s);
-  EXPECT_EQ(ResolveControlPath(s, paths.back()), std::vector<uint32_t>{uint32_t(s.items.size() - 1)});
+  EXPECT_EQ(ResolveControlPath(s, paths.back()),
+            std::vector<uint32_t>{uint32_t(s.items.size() - 1)});
 }

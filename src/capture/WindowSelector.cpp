@@ -4,7 +4,9 @@
 
 namespace {
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+char16_t LowerAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
 
 bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() &&
@@ -13,9 +15,9 @@ bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
 }
 
 bool ContainsIgnoringAsciiCase(std::u16string_view text, std::u16string_view part) {
-  return std::search(text.begin(), text.end(), part.begin(), part.end(), [](char16_t x, char16_t y) {
-           return LowerAscii(x) == LowerAscii(y);
-         }) != text.end();
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); }) !=
+         text.end();
 }
 
 std::optional<uint64_t> ParseNumber(std::u16string_view text, int base, uint64_t limit) {
@@ -23,9 +25,12 @@ std::optional<uint64_t> ParseNumber(std::u16string_view text, int base, uint64_t
   uint64_t value = 0;
   for (char16_t c : text) {
     int digit = -1;
-    if (c >= u'0' && c <= u'9') digit = c - u'0';
-    else if (base == 16 && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-    else if (base == 16 && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (base == 16 && c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (base == 16 && c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
     if (digit < 0 || digit >= base) return std::nullopt;
     if (value > (limit - uint64_t(digit)) / uint64_t(base)) return std::nullopt;
     value = value * uint64_t(base) + uint64_t(digit);
@@ -79,8 +84,12 @@ std::vector<size_t> MatchWindows(const WindowSelector& selector,
       case WindowSelector::Kind::kTitlePart:
         match = !w.desktop && ContainsIgnoringAsciiCase(w.title, selector.text);
         break;
-      case WindowSelector::Kind::kClass: match = EqualIgnoringAsciiCase(w.className, selector.text); break;
-      case WindowSelector::Kind::kProcess: match = !w.desktop && w.processId == selector.number; break;
+      case WindowSelector::Kind::kClass:
+        match = EqualIgnoringAsciiCase(w.className, selector.text);
+        break;
+      case WindowSelector::Kind::kProcess:
+        match = !w.desktop && w.processId == selector.number;
+        break;
       case WindowSelector::Kind::kHandle: match = w.window == selector.number; break;
     }
     if (match) matches.push_back(i);

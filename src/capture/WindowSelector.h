@@ -39,4 +39,5 @@ std::optional<WindowSelector> ParseWindowSelector(std::u16string_view text);
 // Indices of the matching windows, in list order. Titles match exactly, parts regardless of the
 // case of ASCII letters, class names whole and regardless of ASCII case (as the system compares
 // them). Only "desktop", "class=" and "hwnd=" can match the desktop entry.
-std::vector<size_t> MatchWindows(const WindowSelector& selector, std::span<const WindowFacts> windows);
+std::vector<size_t> MatchWindows(const WindowSelector& selector,
+                                 std::span<const WindowFacts> windows);

@@ -46,8 +46,8 @@ TEST(WindowSelector, MatchesEachForm) {
 
 TEST(WindowSelector, MalformedSelectorsAreRefused) {
   for (const std::u16string text :
-       {u"", u"title~", u"class=", u"pid=", u"pid=12a", u"pid=-1", u"pid=4294967296", u"hwnd=", u"hwnd=0x",
-        u"hwnd=0xZZ", u"hwnd=0", u"hwnd=0x10000000000000000"}) {
+       {u"", u"title~", u"class=", u"pid=", u"pid=12a", u"pid=-1", u"pid=4294967296", u"hwnd=",
+        u"hwnd=0x", u"hwnd=0xZZ", u"hwnd=0", u"hwnd=0x10000000000000000"}) {
     SCOPED_TRACE(std::string(text.begin(), text.end()));
     EXPECT_FALSE(ParseWindowSelector(text).has_value());
   }

@@ -32,7 +32,9 @@ void Report(CliOutput& output, int id, std::u16string_view first = {},
   output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second)) + "\n");
 }
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(const std::u16string& text) {
+  return std::wstring(text.begin(), text.end());
+}
 
 std::u16string SystemErrorText(DWORD error) {
   wchar_t* text = nullptr;
@@ -42,7 +44,8 @@ std::u16string SystemErrorText(DWORD error) {
   std::u16string message;
   if (length > 0 && text != nullptr) {
     message.assign(reinterpret_cast<const char16_t*>(text), length);
-    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r')) message.pop_back();
+    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r'))
+      message.pop_back();
   }
   if (text != nullptr) LocalFree(text);
   if (message.empty()) {
@@ -109,7 +112,8 @@ bool ApplyStep(const CliStep& step, PackedDib& picture, OrientationMapping& orie
       break;
   }
   if (!done) return false;
-  if (moved) orientation = ComposeOrientation(orientation, OrientationStepFor(*moved, width, height));
+  if (moved)
+    orientation = ComposeOrientation(orientation, OrientationStepFor(*moved, width, height));
   picture = std::move(result);
   return true;
 }
@@ -175,15 +179,21 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output, Captu
   if (options.control) {
     const std::vector<uint32_t> named = ResolveControlPath(part.snapshot, *options.control);
     if (named.size() != 1) {
-      Report(output, named.empty() ? IDS_CLI_NO_CONTROL : IDS_CLI_SEVERAL_CONTROLS, *options.control);
+      Report(output, named.empty() ? IDS_CLI_NO_CONTROL : IDS_CLI_SEVERAL_CONTROLS,
+             *options.control);
       const std::vector<std::u16string> paths = ControlPaths(part.snapshot);
       for (uint32_t index : named) {
-        output.Err("#" + std::to_string(index) + "  " + Utf8FromUtf16(paths[index]) + "\n");
+        std::string line = "#";
+        line += std::to_string(index);
+        line += "  ";
+        line += Utf8FromUtf16(paths[index]);
+        line += '\n';
+        output.Err(line);
       }
       return kCliNotFound;
     }
-    wanted = MapRectFromCapture(part.orientation,
-                                LookupControlRect(part.snapshot, part.snapshot.items[named[0]].entry));
+    wanted = MapRectFromCapture(
+        part.orientation, LookupControlRect(part.snapshot, part.snapshot.items[named[0]].entry));
   } else if (options.range) {
     wanted = *options.range;
   }
@@ -202,13 +212,12 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output, Captu
 }
 
 ControlMapHtmlLabels HtmlLabels() {
-  return ControlMapHtmlLabels{
-      LoadResourceText(IDS_MAP_TITLE),   LoadResourceText(IDS_MAP_INDEX),
-      LoadResourceText(IDS_MAP_PARENT),  LoadResourceText(IDS_MAP_KIND),
-      LoadResourceText(IDS_MAP_CAPTION), LoadResourceText(IDS_MAP_CLASS),
-      LoadResourceText(IDS_MAP_X),       LoadResourceText(IDS_MAP_Y),
-      LoadResourceText(IDS_MAP_WIDTH),   LoadResourceText(IDS_MAP_HEIGHT),
-      LoadResourceText(IDS_MAP_PATH)};
+  return ControlMapHtmlLabels{LoadResourceText(IDS_MAP_TITLE),   LoadResourceText(IDS_MAP_INDEX),
+                              LoadResourceText(IDS_MAP_PARENT),  LoadResourceText(IDS_MAP_KIND),
+                              LoadResourceText(IDS_MAP_CAPTION), LoadResourceText(IDS_MAP_CLASS),
+                              LoadResourceText(IDS_MAP_X),       LoadResourceText(IDS_MAP_Y),
+                              LoadResourceText(IDS_MAP_WIDTH),   LoadResourceText(IDS_MAP_HEIGHT),
+                              LoadResourceText(IDS_MAP_PATH)};
 }
 
 std::span<const uint8_t> BytesOf(const std::string& text) {
@@ -220,6 +229,7 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
 int RunCapture(const CliOptions& options, CliOutput& output) {
   if (options.outType == PictureFileType::kPng) {
     Report(output, IDS_CLI_PNG_NOT_AVAILABLE, options.out);
+    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
     return kCliUsage;
   }
   HWND target = nullptr;
@@ -242,7 +252,8 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
     if (options.mapType == MapFileType::kJson) {
       mapText = ControlMapJson(map);
     } else {
-      const std::u16string url = RelativeFileUrl(FolderOf(FullPath(*options.map)), FullPath(options.out));
+      const std::u16string url =
+          RelativeFileUrl(FolderOf(FullPath(*options.map)), FullPath(options.out));
       mapText = ControlMapHtml(map, url, HtmlLabels());
     }
   }
@@ -254,7 +265,8 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
     Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
     return kCliWriteFailed;
   };
-  if (!pictureFile.Prepare(Wide(options.out), pictureBytes)) return failed(options.out, pictureFile.Error());
+  if (!pictureFile.Prepare(Wide(options.out), pictureBytes))
+    return failed(options.out, pictureFile.Error());
   if (options.map && !mapFile.Prepare(Wide(*options.map), BytesOf(mapText))) {
     return failed(*options.map, mapFile.Error());
   }

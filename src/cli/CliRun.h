@@ -2,8 +2,8 @@
 // The runs of the command line that show no window: help, version, list, tree and capture.
 
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/CommandLine.h"

@@ -16,9 +16,9 @@
 namespace {
 
 void WriteMessage(CliOutput& output, const CliMessage& message) {
-  output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(message.id), message.argument,
-                                       message.value)) +
-             "\n");
+  output.Err(
+      Utf8FromUtf16(FillMessage(LoadResourceText(message.id), message.argument, message.value)) +
+      "\n");
 }
 
 int RunList(const CliOptions& options, CliOutput& output) {
@@ -74,7 +74,9 @@ int RunCommandLine(std::span<const std::u16string> args, CliOutput& output,
   }
   const CliOptions& options = parsed.options;
   switch (options.command) {
-    case CliCommand::kHelp: output.Out(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE))); return kCliDone;
+    case CliCommand::kHelp:
+      output.Out(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+      return kCliDone;
     case CliCommand::kVersion: output.Out(VersionLine(version)); return kCliDone;
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);

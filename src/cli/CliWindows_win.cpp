@@ -20,9 +20,10 @@ std::vector<WindowFacts> ListCaptureWindows() {
     f.window = target.window;
     f.desktop = target.window == windows.DesktopWindow();
     const std::optional<std::u16string> className = windows.ClassName(target.window);
-    const std::optional<Rect> bounds = f.desktop ? std::optional<Rect>(screen)
-                                                 : windows.FrameBounds(target.window);
-    std::optional<std::u16string> caption = f.desktop ? std::u16string() : windows.Caption(target.window);
+    const std::optional<Rect> bounds =
+        f.desktop ? std::optional<Rect>(screen) : windows.FrameBounds(target.window);
+    std::optional<std::u16string> caption =
+        f.desktop ? std::u16string() : windows.Caption(target.window);
     DWORD processId = 0;
     const DWORD thread = GetWindowThreadProcessId(HwndOf(target.window), &processId);
     if (!className || !bounds || !caption || (thread == 0 && !f.desktop)) continue;
@@ -38,7 +39,9 @@ std::vector<WindowFacts> ListCaptureWindows() {
 int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target) {
   const std::optional<WindowSelector> parsed = ParseWindowSelector(selector);
   if (!parsed) {
-    output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(IDS_CLI_BAD_VALUE), u"--window", selector)) + "\n");
+    output.Err(
+        Utf8FromUtf16(FillMessage(LoadResourceText(IDS_CLI_BAD_VALUE), u"--window", selector)) +
+        "\n");
     output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
     return kCliUsage;
   }

@@ -10,7 +10,9 @@ bool IsHelp(std::u16string_view arg) {
   return arg == u"--help" || arg == u"-h" || arg == u"-?" || arg == u"/?";
 }
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+char16_t LowerAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
 
 // The extension after the last dot of the file name, lower-cased (ASCII); empty when none.
 std::u16string LowerExtension(std::u16string_view path) {
@@ -80,13 +82,20 @@ std::optional<uint32_t> ParseDelay(std::u16string_view text) {
 
 std::optional<CliStep> ParseBits(std::u16string_view text) {
   CliStep step{CliStep::Kind::kBits};
-  if (text == u"1") step.bits = 1;
-  else if (text == u"4") step.bits = 4;
-  else if (text == u"4fixed") step.bits = 4, step.fixedPalette = true;
-  else if (text == u"8") step.bits = 8;
-  else if (text == u"16") step.bits = 16;
-  else if (text == u"24") step.bits = 24;
-  else return std::nullopt;
+  if (text == u"1")
+    step.bits = 1;
+  else if (text == u"4")
+    step.bits = 4;
+  else if (text == u"4fixed")
+    step.bits = 4, step.fixedPalette = true;
+  else if (text == u"8")
+    step.bits = 8;
+  else if (text == u"16")
+    step.bits = 16;
+  else if (text == u"24")
+    step.bits = 24;
+  else
+    return std::nullopt;
   return step;
 }
 
@@ -94,16 +103,32 @@ std::optional<CliStep> ParseRotate(std::u16string_view text) {
   CliStep step{CliStep::Kind::kRotate};
   // Angles count clockwise, as image tools on the command line do; the transforms count the
   // other way.
-  if (text == u"90") step.angle = -90;
-  else if (text == u"180") step.angle = 180;
-  else if (text == u"270") step.angle = 90;
-  else return std::nullopt;
+  if (text == u"90")
+    step.angle = -90;
+  else if (text == u"180")
+    step.angle = 180;
+  else if (text == u"270")
+    step.angle = 90;
+  else
+    return std::nullopt;
   return step;
 }
 
 enum class Option {
-  kJson, kWindow, kControl, kRange, kDelay, kCursor, kBits, kGrey, kNegative, kRotate,
-  kMirror, kFlip, kOut, kMap,
+  kJson,
+  kWindow,
+  kControl,
+  kRange,
+  kDelay,
+  kCursor,
+  kBits,
+  kGrey,
+  kNegative,
+  kRotate,
+  kMirror,
+  kFlip,
+  kOut,
+  kMap,
 };
 
 struct OptionSpec {
@@ -113,13 +138,20 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {u"--json", Option::kJson, false},       {u"--window", Option::kWindow, true},
-    {u"--control", Option::kControl, true},  {u"--range", Option::kRange, true},
-    {u"--delay", Option::kDelay, true},      {u"--cursor", Option::kCursor, false},
-    {u"--bits", Option::kBits, true},        {u"--grey", Option::kGrey, false},
-    {u"--negative", Option::kNegative, false}, {u"--rotate", Option::kRotate, true},
-    {u"--mirror", Option::kMirror, false},   {u"--flip", Option::kFlip, false},
-    {u"--out", Option::kOut, true},          {u"--map", Option::kMap, true},
+    {u"--json", Option::kJson, false},
+    {u"--window", Option::kWindow, true},
+    {u"--control", Option::kControl, true},
+    {u"--range", Option::kRange, true},
+    {u"--delay", Option::kDelay, true},
+    {u"--cursor", Option::kCursor, false},
+    {u"--bits", Option::kBits, true},
+    {u"--grey", Option::kGrey, false},
+    {u"--negative", Option::kNegative, false},
+    {u"--rotate", Option::kRotate, true},
+    {u"--mirror", Option::kMirror, false},
+    {u"--flip", Option::kFlip, false},
+    {u"--out", Option::kOut, true},
+    {u"--map", Option::kMap, true},
 };
 
 bool Allowed(CliCommand command, Option option) {
@@ -215,17 +247,23 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kFlip: o.steps.push_back(CliStep{CliStep::Kind::kFlip}); break;
       case Option::kOut: {
         const std::u16string ext = LowerExtension(value);
-        if (ext == u"bmp") o.outType = PictureFileType::kBmp;
-        else if (ext == u"png") o.outType = PictureFileType::kPng;
-        else return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
+        if (ext == u"bmp")
+          o.outType = PictureFileType::kBmp;
+        else if (ext == u"png")
+          o.outType = PictureFileType::kPng;
+        else
+          return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
         o.out = value;
         break;
       }
       case Option::kMap: {
         const std::u16string ext = LowerExtension(value);
-        if (ext == u"json") o.mapType = MapFileType::kJson;
-        else if (ext == u"html" || ext == u"htm") o.mapType = MapFileType::kHtml;
-        else return Refuse(IDS_CLI_MAP_EXTENSION, value);
+        if (ext == u"json")
+          o.mapType = MapFileType::kJson;
+        else if (ext == u"html" || ext == u"htm")
+          o.mapType = MapFileType::kHtml;
+        else
+          return Refuse(IDS_CLI_MAP_EXTENSION, value);
         o.map = value;
         break;
       }
@@ -248,9 +286,12 @@ CliParse ParseCommandLine(std::span<const std::u16string> args) {
   if (args.empty()) return result;
   const std::u16string& first = args[0];
   CliCommand command = CliCommand::kWindow;
-  if (first == u"list") command = CliCommand::kList;
-  else if (first == u"tree") command = CliCommand::kTree;
-  else if (first == u"capture") command = CliCommand::kCapture;
+  if (first == u"list")
+    command = CliCommand::kList;
+  else if (first == u"tree")
+    command = CliCommand::kTree;
+  else if (first == u"capture")
+    command = CliCommand::kCapture;
   if (command != CliCommand::kWindow) return ParseSubCommand(command, args);
 
   if (IsHelp(first) || first == u"--version") {
@@ -272,9 +313,12 @@ std::u16string FillMessage(std::u16string_view text, std::u16string_view first,
     if (text[i] == u'%' && i + 1 < text.size()) {
       const char16_t next = text[i + 1];
       if (next == u'1' || next == u'2' || next == u'%') {
-        if (next == u'1') out += first;
-        else if (next == u'2') out += second;
-        else out += u'%';
+        if (next == u'1')
+          out += first;
+        else if (next == u'2')
+          out += second;
+        else
+          out += u'%';
         ++i;
         continue;
       }

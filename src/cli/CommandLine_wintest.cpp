@@ -1,13 +1,10 @@
 // The command line run inside the test process against real windows: listings, paths that
 // round-trip, pictures equal to the window's own capture, map rectangles, exit codes.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +18,7 @@
 #include "cli/SampleWindow.h"
 #include "image/PackedDib.h"
 #include "resource.h"
+#include "ui/PrivateMessages.h"
 
 namespace {
 
@@ -32,10 +30,14 @@ class StringOutput final : public CliOutput {
   std::string err;
 };
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
-std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string U16(const std::wstring& text) {
+  return std::u16string(text.begin(), text.end());
+}
+std::u16string U16(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
-int Run(std::vector<std::u16string> args, StringOutput& output) {
+int RunCli(std::vector<std::u16string> args, StringOutput& output) {
   return RunCommandLine(args, output, u"9.8.7.6");
 }
 
@@ -77,8 +79,16 @@ class Scratch {
 };
 
 std::string ReadFileBytes(const std::u16string& path) {
-  std::ifstream in(std::wstring(path.begin(), path.end()), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::wstring wide(path.begin(), path.end());
+  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes(GetFileSize(file, nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
 }
 
 // The packed block of a BMP file (the file without its 14-byte header).
@@ -103,7 +113,8 @@ void ExpectSamePicture(const PackedDib& a, const PackedDib& b) {
   ASSERT_EQ(la.height, lb.height);
   ASSERT_EQ(la.bitCount, lb.bitCount);
   ASSERT_EQ(la.colorCount, lb.colorCount);
-  EXPECT_EQ(0, memcmp(a.data() + kDibHeaderSize, b.data() + kDibHeaderSize, 4 * size_t(la.colorCount)));
+  EXPECT_EQ(
+      0, memcmp(a.data() + kDibHeaderSize, b.data() + kDibHeaderSize, 4 * size_t(la.colorCount)));
   for (uint32_t y = 0; y < la.height; ++y) {
     const uint8_t* ra = a.data() + la.pixelOffset + la.MemoryRowOf(y) * la.rowBytes;
     const uint8_t* rb = b.data() + lb.pixelOffset + lb.MemoryRowOf(y) * lb.rowBytes;
@@ -145,8 +156,8 @@ std::map<uint32_t, Rect> MapRects(const std::string& json) {
     if (at == std::string::npos || rect == std::string::npos) continue;
     int x = 0, y = 0, w = 0, h = 0;
     std::sscanf(line.c_str() + at, "{\"index\": %u", &index);
-    std::sscanf(line.c_str() + rect, "\"rect\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}",
-                &x, &y, &w, &h);
+    std::sscanf(line.c_str() + rect,
+                "\"rect\": {\"x\": %d, \"y\": %d, \"width\": %d, \"height\": %d}", &x, &y, &w, &h);
     rects[index] = Rect{x, y, x + w, y + h};
   }
   return rects;
@@ -165,7 +176,7 @@ TEST(CommandLine, ListAndTreeShowTheSampleWindow) {
   SampleWindow sample(kTitle, 760, 40);
   PumpMessages(150);
   StringOutput list;
-  ASSERT_EQ(Run({u"list"}, list), kCliDone) << list.err;
+  ASSERT_EQ(RunCli({u"list"}, list), kCliDone) << list.err;
   EXPECT_EQ(list.out.find("hwnd=0x"), 0u);
   EXPECT_NE(list.out.find("  desktop\n"), std::string::npos);
   char handle[32];
@@ -176,12 +187,13 @@ TEST(CommandLine, ListAndTreeShowTheSampleWindow) {
   EXPECT_NE(list.out.find("class=ZephicSampleWindow  ZEPHIC command line sample\n", line),
             std::string::npos);
   StringOutput json;
-  ASSERT_EQ(Run({u"list", u"--json"}, json), kCliDone);
-  EXPECT_NE(json.out.find("\"title\": \"ZEPHIC command line sample\", \"class\": \"ZephicSampleWindow\""),
-            std::string::npos);
+  ASSERT_EQ(RunCli({u"list", u"--json"}, json), kCliDone);
+  EXPECT_NE(
+      json.out.find("\"title\": \"ZEPHIC command line sample\", \"class\": \"ZephicSampleWindow\""),
+      std::string::npos);
 
   StringOutput tree;
-  ASSERT_EQ(Run({u"tree", u"--window", U16(kTitle)}, tree), kCliDone) << tree.err;
+  ASSERT_EQ(RunCli({u"tree", u"--window", U16(kTitle)}, tree), kCliDone) << tree.err;
   const ControlSnapshot snapshot = SnapshotOf(sample.hwnd());
   ASSERT_GE(snapshot.items.size(), 20u) << "a dozen kinds, some nested";
   EXPECT_EQ(TreePaths(tree.out).size(), snapshot.items.size() - 1);
@@ -195,18 +207,21 @@ TEST(CommandLine, TreePathsRoundTripThroughCapture) {
   PumpMessages(150);
   Scratch dir;
   StringOutput tree;
-  ASSERT_EQ(Run({u"tree", u"--window", U16(kTitle)}, tree), kCliDone);
+  ASSERT_EQ(RunCli({u"tree", u"--window", U16(kTitle)}, tree), kCliDone);
   StringOutput whole;
-  ASSERT_EQ(Run({u"capture", u"--window", U16(kTitle), u"--out", dir / L"whole.bmp"}, whole), kCliDone)
+  ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--out", dir / L"whole.bmp"}, whole),
+            kCliDone)
       << whole.err;
   const PackedDib wholePicture = ReadBmp(dir / L"whole.bmp");
   const ControlSnapshot snapshot = SnapshotOf(sample.hwnd());
 
   for (const auto& [index, path] : TreePaths(tree.out)) {
     SCOPED_TRACE(std::string(path.begin(), path.end()));
-    for (const std::u16string& name : {path, U16("#" + std::to_string(index))}) {
+    std::u16string byIndex = u"#";
+    byIndex += U16(std::to_string(index));
+    for (const std::u16string& name : {path, byIndex}) {
       StringOutput run;
-      ASSERT_EQ(Run({u"capture", u"--window", U16(kTitle), u"--control", name, u"--out",
+      ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--control", name, u"--out",
                      dir / L"part.bmp", u"--map", dir / L"part.json"},
                     run),
                 kCliDone)
@@ -215,7 +230,8 @@ TEST(CommandLine, TreePathsRoundTripThroughCapture) {
       ExpectSamePicture(ReadBmp(dir / L"part.bmp"), Cut(wholePicture, control));
       const std::map<uint32_t, Rect> rects = MapRects(ReadFileBytes(dir / L"part.json"));
       ASSERT_TRUE(rects.count(index));
-      EXPECT_EQ(rects.at(index), (Rect{0, 0, control.right - control.left, control.bottom - control.top}));
+      EXPECT_EQ(rects.at(index),
+                (Rect{0, 0, control.right - control.left, control.bottom - control.top}));
     }
   }
 }
@@ -232,12 +248,18 @@ TEST(CommandLine, PicturesEqualTheWindowsOwnCaptureAfterTheSameSteps) {
   };
   const Case cases[] = {
       {"as grabbed", {}, {}},
-      {"clockwise, 256 colours", {u"--rotate", u"90", u"--bits", u"8"}, {ID_ROTATE_CW, ID_COLOR_8BITS}},
+      {"clockwise, 256 colours",
+       {u"--rotate", u"90", u"--bits", u"8"},
+       {ID_ROTATE_CW, ID_COLOR_8BITS}},
       {"mirror, grey", {u"--mirror", u"--grey"}, {ID_MIRROR, ID_GREYSCALE}},
-      {"16 fixed colours, flip, negative", {u"--bits", u"4fixed", u"--flip", u"--negative"},
+      {"16 fixed colours, flip, negative",
+       {u"--bits", u"4fixed", u"--flip", u"--negative"},
        {ID_COLOR_4BITS_FIXED, ID_FLIP, ID_NEGATIVE}},
-      {"counter-clockwise, 1 bit", {u"--rotate", u"270", u"--bits", u"1"}, {ID_ROTATE_CCW, ID_COLOR_1BIT}},
-      {"half turn, 16 bits, 16 colours", {u"--rotate", u"180", u"--bits", u"16", u"--bits", u"4"},
+      {"counter-clockwise, 1 bit",
+       {u"--rotate", u"270", u"--bits", u"1"},
+       {ID_ROTATE_CCW, ID_COLOR_1BIT}},
+      {"half turn, 16 bits, 16 colours",
+       {u"--rotate", u"180", u"--bits", u"16", u"--bits", u"4"},
        {ID_ROTATE_180, ID_COLOR_16BITS, ID_COLOR_4BITS}},
   };
   for (const Case& c : cases) {
@@ -246,12 +268,13 @@ TEST(CommandLine, PicturesEqualTheWindowsOwnCaptureAfterTheSameSteps) {
     PumpMessages(50);
     for (UINT command : c.commands) ASSERT_TRUE(t.frame->ExecuteCommand(command));
     const std::u16string framePath = dir / L"frame.bmp";
-    ASSERT_TRUE(t.frame->SavePictureTo(TransferScope::Whole, std::wstring(framePath.begin(), framePath.end())));
+    ASSERT_TRUE(t.frame->SavePictureTo(TransferScope::Whole,
+                                       std::wstring(framePath.begin(), framePath.end())));
     std::vector<std::u16string> args = {u"capture", u"--window", U16(kTitle)};
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.insert(args.end(), {u"--out", dir / L"cli.bmp"});
     StringOutput run;
-    ASSERT_EQ(Run(args, run), kCliDone) << run.err;
+    ASSERT_EQ(RunCli(args, run), kCliDone) << run.err;
     ExpectSamePicture(ReadBmp(dir / L"cli.bmp"), ReadBmp(framePath));
   }
 }
@@ -271,22 +294,35 @@ TEST(CommandLine, MapRectanglesFollowTheCropAndEachOrientation) {
   };
   const Case cases[] = {
       {"as grabbed", {}, [](const Rect& r, int32_t, int32_t) { return r; }, Rect{0, 0, w, h}},
-      {"clockwise", {u"--rotate", u"90"},
-       [](const Rect& r, int32_t, int32_t hh) { return Rect{hh - r.bottom, r.left, hh - r.top, r.right}; },
+      {"clockwise",
+       {u"--rotate", u"90"},
+       [](const Rect& r, int32_t, int32_t hh) {
+         return Rect{hh - r.bottom, r.left, hh - r.top, r.right};
+       },
        Rect{0, 0, h, w}},
-      {"counter-clockwise", {u"--rotate", u"270"},
-       [](const Rect& r, int32_t ww, int32_t) { return Rect{r.top, ww - r.right, r.bottom, ww - r.left}; },
+      {"counter-clockwise",
+       {u"--rotate", u"270"},
+       [](const Rect& r, int32_t ww, int32_t) {
+         return Rect{r.top, ww - r.right, r.bottom, ww - r.left};
+       },
        Rect{0, 0, h, w}},
-      {"half turn", {u"--rotate", u"180"},
+      {"half turn",
+       {u"--rotate", u"180"},
        [](const Rect& r, int32_t ww, int32_t hh) {
          return Rect{ww - r.right, hh - r.bottom, ww - r.left, hh - r.top};
        },
        Rect{0, 0, w, h}},
-      {"mirror", {u"--mirror"},
-       [](const Rect& r, int32_t ww, int32_t) { return Rect{ww - r.right, r.top, ww - r.left, r.bottom}; },
+      {"mirror",
+       {u"--mirror"},
+       [](const Rect& r, int32_t ww, int32_t) {
+         return Rect{ww - r.right, r.top, ww - r.left, r.bottom};
+       },
        Rect{0, 0, w, h}},
-      {"flip, then a range", {u"--flip", u"--range", u"100,50,250,200"},
-       [](const Rect& r, int32_t, int32_t hh) { return Rect{r.left, hh - r.bottom, r.right, hh - r.top}; },
+      {"flip, then a range",
+       {u"--flip", u"--range", u"100,50,250,200"},
+       [](const Rect& r, int32_t, int32_t hh) {
+         return Rect{r.left, hh - r.bottom, r.right, hh - r.top};
+       },
        Rect{100, 50, 350, 250}},
   };
   for (const Case& c : cases) {
@@ -295,7 +331,7 @@ TEST(CommandLine, MapRectanglesFollowTheCropAndEachOrientation) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     args.insert(args.end(), {u"--out", dir / L"shot.bmp", u"--map", dir / L"shot.json"});
     StringOutput run;
-    ASSERT_EQ(Run(args, run), kCliDone) << run.err;
+    ASSERT_EQ(RunCli(args, run), kCliDone) << run.err;
     const std::map<uint32_t, Rect> rects = MapRects(ReadFileBytes(dir / L"shot.json"));
     size_t inside = 0;
     for (size_t i = 0; i < snapshot.items.size(); ++i) {
@@ -329,35 +365,52 @@ TEST(CommandLine, ExitCodesAndMessages) {
   const Case cases[] = {
       {"unknown option", {u"capture", u"--bogus"}, kCliUsage, "--bogus"},
       {"malformed selector", {u"tree", u"--window", u"pid=x"}, kCliUsage, "pid=x"},
-      {"png is not written yet", {u"capture", u"--window", U16(kTitle), u"--out", dir / L"a.png"}, kCliUsage, "a.png"},
-      {"no such window", {u"tree", u"--window", u"No such window here"}, kCliNotFound, "No such window here"},
-      {"several windows", {u"capture", u"--window", u"ZEPHIC twin", u"--out", out}, kCliNotFound,
+      {"png is not written yet",
+       {u"capture", u"--window", U16(kTitle), u"--out", dir / L"a.png"},
+       kCliUsage,
+       "a.png"},
+      {"no such window",
+       {u"tree", u"--window", u"No such window here"},
+       kCliNotFound,
+       "No such window here"},
+      {"several windows",
+       {u"capture", u"--window", u"ZEPHIC twin", u"--out", out},
+       kCliNotFound,
        "class=ZephicSampleWindow  ZEPHIC twin\n"},
-      {"no such control", {u"capture", u"--window", U16(kTitle), u"--control", u"#999", u"--out", out},
-       kCliNotFound, "#999"},
-      {"several controls", {u"capture", u"--window", U16(kTitle), u"--control", u"\"\":Edit", u"--out", out},
-       kCliNotFound, "\"\":Edit[2]"},
-      {"range outside the picture", {u"capture", u"--window", U16(kTitle), u"--range", u"5000,0,10,10", u"--out", out},
-       kCliCaptureFailed, "5000,0,10,10"},
-      {"no such folder", {u"capture", u"--window", U16(kTitle), u"--out", dir / L"missing\\a.bmp"},
-       kCliWriteFailed, "missing"},
+      {"no such control",
+       {u"capture", u"--window", U16(kTitle), u"--control", u"#999", u"--out", out},
+       kCliNotFound,
+       "#999"},
+      {"several controls",
+       {u"capture", u"--window", U16(kTitle), u"--control", u"\"\":Edit", u"--out", out},
+       kCliNotFound,
+       "\"\":Edit[2]"},
+      {"range outside the picture",
+       {u"capture", u"--window", U16(kTitle), u"--range", u"5000,0,10,10", u"--out", out},
+       kCliCaptureFailed,
+       "5000,0,10,10"},
+      {"no such folder",
+       {u"capture", u"--window", U16(kTitle), u"--out", dir / L"missing\\a.bmp"},
+       kCliWriteFailed,
+       "missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StringOutput run;
-    EXPECT_EQ(Run(c.args, run), c.code);
+    EXPECT_EQ(RunCli(c.args, run), c.code);
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     if (c.code == kCliUsage) {
-      EXPECT_NE(run.err.find("zephic capture --window SEL"), std::string::npos) << "the usage follows";
+      EXPECT_NE(run.err.find("zephic capture --window SEL"), std::string::npos)
+          << "the usage follows";
     }
     EXPECT_TRUE(dir.Names().empty()) << "nothing written, nothing left behind";
   }
   StringOutput help;
-  EXPECT_EQ(Run({u"--help"}, help), kCliDone);
+  EXPECT_EQ(RunCli({u"--help"}, help), kCliDone);
   EXPECT_NE(help.out.find("zephic capture --window SEL"), std::string::npos);
   StringOutput version;
-  EXPECT_EQ(Run({u"--version"}, version), kCliDone);
+  EXPECT_EQ(RunCli({u"--version"}, version), kCliDone);
   EXPECT_EQ(version.out, "ZEPHIC 9.8.7.6\n");
 }
 
@@ -367,13 +420,45 @@ TEST(CommandLine, AFailedMapKeepsTheEarlierPicture) {
   Scratch dir;
   const std::u16string out = dir / L"shot.bmp";
   StringOutput first;
-  ASSERT_EQ(Run({u"capture", u"--window", U16(kTitle), u"--out", out}, first), kCliDone);
+  ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--out", out}, first), kCliDone);
   const std::string earlier = ReadFileBytes(out);
   StringOutput run;
-  EXPECT_EQ(Run({u"capture", u"--window", U16(kTitle), u"--mirror", u"--out", out, u"--map",
+  EXPECT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--mirror", u"--out", out, u"--map",
                  dir / L"missing\\shot.json"},
                 run),
             kCliWriteFailed);
   EXPECT_EQ(ReadFileBytes(out), earlier) << "neither file replaces anything unless both can";
   EXPECT_EQ(dir.Names(), std::vector<std::wstring>{L"shot.bmp"});
+}
+
+TEST(CommandLine, TheWindowSavesTheSameMapAsTheCommandLine) {
+  SampleWindow sample(kTitle, 760, 40);
+  PumpMessages(150);
+  TestFrame t;
+  Scratch dir;
+  t.frame->CaptureWindow(sample.hwnd());
+  PumpMessages(50);
+  ASSERT_TRUE(t.frame->ExecuteCommand(ID_ROTATE_CW));
+  const std::u16string framePath = dir / L"frame.json";
+  ASSERT_TRUE(t.frame->SaveControlMapTo(TransferScope::Whole,
+                                        std::wstring(framePath.begin(), framePath.end())));
+  StringOutput run;
+  ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--rotate", u"90", u"--out",
+                 dir / L"cli.bmp", u"--map", dir / L"cli.json"},
+                run),
+            kCliDone);
+  EXPECT_EQ(ReadFileBytes(framePath), ReadFileBytes(dir / L"cli.json"));
+
+  // The selected control (the OK button), as HTML.
+  SendMessageW(t.frame->hwnd(), UWM_VIEWNOTIFY, VN_PICKCONTROL, MAKELPARAM(20, 20));
+  PumpMessages(100);
+  const std::u16string htmlPath = dir / L"frame.html";
+  ASSERT_TRUE(t.frame->SaveControlMapTo(TransferScope::Control,
+                                        std::wstring(htmlPath.begin(), htmlPath.end())));
+  const std::string html = ReadFileBytes(htmlPath);
+  EXPECT_NE(html.find("<img src=\"frame.bmp\""), std::string::npos);
+  EXPECT_NE(html.find("<area shape=\"rect\""), std::string::npos);
+  EXPECT_FALSE(t.frame->SaveControlMapTo(TransferScope::Range,
+                                         std::wstring(htmlPath.begin(), htmlPath.end())))
+      << "no range selected";
 }

@@ -8,7 +8,8 @@
 namespace {
 
 bool Usable(HANDLE handle) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+         GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
 }  // namespace
@@ -44,7 +45,8 @@ void ConsoleOutput::Write(HANDLE handle, std::string_view text) {
     while (at < lines.size()) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(lines.size() - at, 8192));
       DWORD written = 0;
-      if (!WriteConsoleW(handle, lines.data() + at, chunk, &written, nullptr) || written == 0) return;
+      if (!WriteConsoleW(handle, lines.data() + at, chunk, &written, nullptr) || written == 0)
+        return;
       at += written;
     }
     return;

@@ -19,7 +19,9 @@ std::string HandleText(WindowId window) {
 
 // A text for one line of a listing: line breaks and other controls would break the line
 // structure a script reads, so they show as spaces.
-bool BreaksLine(char16_t c) { return c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029; }
+bool BreaksLine(char16_t c) {
+  return c < 0x20 || c == 0x7F || c == 0x2028 || c == 0x2029;
+}
 
 std::string LineText(std::u16string_view text) {
   std::u16string flat(text);
@@ -56,9 +58,10 @@ std::string WindowListJson(std::span<const WindowFacts> windows) {
     AppendJsonString(out, w.title);
     out += ", \"class\": ";
     AppendJsonString(out, w.className);
-    out += Format(", \"pid\": %u, \"rect\": {\"x\": %d, \"y\": %d, \"width\": %lld, \"height\": %lld}}",
-                  w.processId, w.rect.left, w.rect.top, static_cast<long long>(w.rect.Width()),
-                  static_cast<long long>(w.rect.Height()));
+    out += Format(
+        ", \"pid\": %u, \"rect\": {\"x\": %d, \"y\": %d, \"width\": %lld, \"height\": %lld}}",
+        w.processId, w.rect.left, w.rect.top, static_cast<long long>(w.rect.Width()),
+        static_cast<long long>(w.rect.Height()));
   }
   out += first ? "]\n}\n" : "\n  ]\n}\n";
   return out;

@@ -7,16 +7,18 @@ TEST(Listing, WindowLinesCarryTheSelectorsThatPickThem) {
       {0x10010, true, u"", u"#32769", 8, Rect{0, 0, 1280, 1024}},
       {0x2004a, false, u"Sample\nwindow \"1\"", u"#32770", 300, Rect{-5, 10, 395, 310}},
   };
-  EXPECT_EQ(WindowListText(windows),
-            "hwnd=0x10010      pid=8      rect=0,0,1280,1024        class=#32769  desktop\n"
-            "hwnd=0x2004a      pid=300    rect=-5,10,400,300        class=#32770  Sample window \"1\"\n");
-  EXPECT_EQ(WindowListJson(windows),
-            "{\n  \"windows\": [\n"
-            "    {\"hwnd\": \"0x10010\", \"desktop\": true, \"title\": \"\", \"class\": \"#32769\", "
-            "\"pid\": 8, \"rect\": {\"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 1024}},\n"
-            "    {\"hwnd\": \"0x2004a\", \"desktop\": false, \"title\": \"Sample\\nwindow \\\"1\\\"\", "
-            "\"class\": \"#32770\", \"pid\": 300, \"rect\": {\"x\": -5, \"y\": 10, \"width\": 400, "
-            "\"height\": 300}}\n  ]\n}\n");
+  EXPECT_EQ(
+      WindowListText(windows),
+      "hwnd=0x10010      pid=8      rect=0,0,1280,1024        class=#32769  desktop\n"
+      "hwnd=0x2004a      pid=300    rect=-5,10,400,300        class=#32770  Sample window \"1\"\n");
+  EXPECT_EQ(
+      WindowListJson(windows),
+      "{\n  \"windows\": [\n"
+      "    {\"hwnd\": \"0x10010\", \"desktop\": true, \"title\": \"\", \"class\": \"#32769\", "
+      "\"pid\": 8, \"rect\": {\"x\": 0, \"y\": 0, \"width\": 1280, \"height\": 1024}},\n"
+      "    {\"hwnd\": \"0x2004a\", \"desktop\": false, \"title\": \"Sample\\nwindow \\\"1\\\"\", "
+      "\"class\": \"#32770\", \"pid\": 300, \"rect\": {\"x\": -5, \"y\": 10, \"width\": 400, "
+      "\"height\": 300}}\n  ]\n}\n");
 }
 
 TEST(Listing, TreeLinesShowPathsThatCanBeTypedBack) {

@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <initializer_list>
+
 // Client size of the sample window; it has a one-pixel border and no caption, so activation
 // never changes its pixels.
 inline constexpr int kSampleWidth = 480;
@@ -25,8 +27,8 @@ class SampleWindow {
     RegisterClassExW(&wc);  // fails harmlessly when the class is already there
     RECT frame{0, 0, kSampleWidth, kSampleHeight};
     AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, x, y,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, x,
+                            y, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             wc.hInstance, nullptr);
     if (hwnd_ == nullptr) return;
     Add(L"Button", L"OK", BS_PUSHBUTTON, 10, 10, 80, 25);
@@ -48,8 +50,8 @@ class SampleWindow {
     Add(PROGRESS_CLASSW, L"", 0, 10, 280, 200, 18);
     Add(TRACKBAR_CLASSW, L"", 0, 230, 280, 230, 30);
     HWND tab = Add(WC_TABCONTROLW, L"", 0, 10, 320, 200, 60);
-    CreateWindowExW(0, L"Button", L"Inside tab", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 25,
-                    100, 25, tab, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, L"Button", L"Inside tab", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 25, 100,
+                    25, tab, nullptr, nullptr, nullptr);
     Add(UPDOWN_CLASSW, L"", 0, 230, 320, 20, 30);
     Add(HOTKEY_CLASSW, L"", 0, 260, 320, 100, 22);
     Add(STATUSCLASSNAMEW, L"Ready", 0, 0, 0, 0, 0);

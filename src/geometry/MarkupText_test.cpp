@@ -21,7 +21,8 @@ TEST(MarkupText, Utf8RoundTripsAndReplacesBrokenSequences) {
   }
   // Lone surrogates of window captions, and bytes no encoder makes.
   EXPECT_EQ(Utf8FromUtf16(std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}),
-            "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(Utf16FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD") << "overlong";
   EXPECT_EQ(Utf16FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD") << "encoded surrogate";
   EXPECT_EQ(Utf16FromUtf8("\xE3\x83"), u"\uFFFD\uFFFD") << "cut short";
@@ -41,5 +42,7 @@ TEST(MarkupText, HtmlTextEscapesMarkupAndReplacesForbiddenCharacters) {
   out.clear();
   AppendHtmlText(out, std::u16string{u'a', char16_t(0), u'\x1B', u'\t', char16_t(0x85),
                                      char16_t(0xFFFF), char16_t(0xFDD0), u'b'});
-  EXPECT_EQ(out, "a\xEF\xBF\xBD\xEF\xBF\xBD\t\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+  EXPECT_EQ(out,
+            "a\xEF\xBF\xBD\xEF\xBF\xBD\t\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b");
 }

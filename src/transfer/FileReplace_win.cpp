@@ -17,7 +17,9 @@ std::wstring TemporaryNameBeside(const std::wstring& fullPath) {
 
 }  // namespace
 
-PendingFile::~PendingFile() { Discard(); }
+PendingFile::~PendingFile() {
+  Discard();
+}
 
 void PendingFile::Discard() {
   if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
@@ -56,10 +58,9 @@ bool PendingFile::Prepare(const std::wstring& path, std::span<const uint8_t> byt
   // From here on the file exists and is removed on every failure.
   temporary_ = temporary;
   DWORD written = 0;
-  const bool complete =
-      WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) !=
-          FALSE &&
-      written == bytes.size() && FlushFileBuffers(file.get()) != FALSE;
+  const bool complete = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                  &written, nullptr) != FALSE &&
+                        written == bytes.size() && FlushFileBuffers(file.get()) != FALSE;
   if (!complete) error_ = GetLastError();
   if (!file.Close() && complete) error_ = GetLastError();
   if (error_ != 0) {
@@ -73,6 +74,14 @@ bool PendingFile::Prepare(const std::wstring& path, std::span<const uint8_t> byt
 bool PendingFile::Commit() {
   if (temporary_.empty()) {
     if (error_ == 0) error_ = ERROR_INVALID_FUNCTION;
+    return false;
+  }
+  // A read-only file is one the user protected: the system refuses to replace it, but not every
+  // platform's rename checks, so the check is made here as well.
+  const DWORD attributes = GetFileAttributesW(target_.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    error_ = ERROR_ACCESS_DENIED;
+    Discard();
     return false;
   }
   if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
