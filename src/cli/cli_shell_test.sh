@@ -10,6 +10,8 @@ ZEPHIC=$2
 SAMPLE=$3
 WORK=$(mktemp -d)
 FAILED=0
+# The Debian packages (html5lib) belong to the system interpreter.
+PY=$(command -v /usr/bin/python3 || command -v python3)
 PIDS=()
 
 cleanup() {
@@ -80,7 +82,7 @@ expect "nothing on the output" test ! -s "$WORK/out"
 expect_code "list" 0 list
 expect "desktop first" bash -c "head -1 '$WORK/out' | grep -q '  desktop$'"
 expect_code "list --json" 0 list --json
-expect "JSON listing" python3 -c "import json,sys; w=json.load(open('$WORK/out'))['windows']; sys.exit(0 if w[0]['desktop'] and any(x['title']=='$TITLE' for x in w) else 1)"
+expect "JSON listing" "$PY" -c "import json,sys; w=json.load(open('$WORK/out'))['windows']; sys.exit(0 if w[0]['desktop'] and any(x['title']=='$TITLE' for x in w) else 1)"
 
 # tree, and its paths back through capture --control.
 expect_code "tree" 0 tree --window "$TITLE"
@@ -91,7 +93,7 @@ ROUND=0
 while IFS= read -r path; do
   zephic capture --window "$TITLE" --control "$path" --out "$F/part.bmp"
   [ "$CODE" = 0 ] || { fail "capture --control $path: exit $CODE"; ROUND=1; }
-done < <(python3 -c "import json; [print(c['path']) for c in json.load(open('$WORK/tree.json'))['controls'][1:]]")
+done < <("$PY" -c "import json; [print(c['path']) for c in json.load(open('$WORK/tree.json'))['controls'][1:]]")
 [ "$ROUND" = 0 ] && pass "every tree path captures"
 
 # The whole window with both maps, twice: byte-identical files.
@@ -104,7 +106,7 @@ expect_code "again" 0 capture --window "$TITLE" --out "$F/a.bmp" --map "$F/a.jso
 expect_code "again, HTML" 0 capture --window "$TITLE" --out "$F/a2.bmp" --map "$F/a.html"
 expect "the same JSON again" cmp -s "$F/a.json" "$F/first.json"
 expect "the same HTML again" cmp -s "$F/a.html" "$F/first.html"
-expect "the HTML is valid HTML5 with one area per control" python3 - "$F/a.html" "$F/a.json" <<'PY'
+expect "the HTML is valid HTML5 with one area per control" "$PY" - "$F/a.html" "$F/a.json" <<'PY'
 import json, sys
 import html5lib
 parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)
