@@ -93,8 +93,9 @@ ROUND=0
 while IFS= read -r path; do
   zephic capture --window "$TITLE" --control "$path" --out "$F/part.bmp"
   [ "$CODE" = 0 ] || { fail "capture --control $path: exit $CODE"; ROUND=1; }
-done < <("$PY" -c "import json; [print(c['path']) for c in json.load(open('$WORK/tree.json'))['controls'][1:]]")
-[ "$ROUND" = 0 ] && pass "every tree path captures"
+# Every path round-trips in the Win32 suite; here, in another process, every third one.
+done < <("$PY" -c "import json; [print(c['path']) for c in json.load(open('$WORK/tree.json'))['controls'][1::3]]")
+[ "$ROUND" = 0 ] && pass "tree paths capture from another process"
 
 # The whole window with both maps, twice: byte-identical files.
 expect_code "capture with a JSON map" 0 capture --window "$TITLE" --out "$F/a.bmp" --map "$F/a.json"
@@ -128,14 +129,21 @@ expect_code "two windows match" 2 tree --window "ZEPHIC twin"
 expect "both are listed" test "$(grep -c '  ZEPHIC twin$' "$WORK/err")" = 2
 expect_code "no such control" 2 capture --window "$TITLE" --control '"Nope":Button' --out "$F/x.bmp"
 
-# The window goes, or leaves the screen, during the delay.
-start_sample "ZEPHIC short-lived" 300 300 4000
+# The window goes, or leaves the screen, during the delay. Both windows live long enough to be
+# chosen on a busy machine; the two captures wait side by side.
+start_sample "ZEPHIC short-lived" 300 300 15000
+start_sample "ZEPHIC wanderer" 340 340 60000 15000
 wait_listed "ZEPHIC short-lived"
-expect_code "window gone" 3 capture --window "ZEPHIC short-lived" --delay 5 --out "$F/x.bmp"
-start_sample "ZEPHIC wanderer" 300 300 60000 4000
 wait_listed "ZEPHIC wanderer"
-expect_code "window off screen" 3 capture --window "ZEPHIC wanderer" --delay 5 --out "$F/x.bmp"
-expect "nothing written by failed captures" test ! -e "$F/x.bmp"
+"$WINE" "$ZEPHIC" capture --window "ZEPHIC short-lived" --delay 20 --out "$F/x.bmp" >/dev/null 2>&1 &
+GONE=$!
+"$WINE" "$ZEPHIC" capture --window "ZEPHIC wanderer" --delay 20 --out "$F/y.bmp" >/dev/null 2>&1 &
+AWAY=$!
+wait "$GONE"
+expect "window gone (exit 3)" test $? = 3
+wait "$AWAY"
+expect "window off screen (exit 3)" test $? = 3
+expect "nothing written by failed captures" test ! -e "$F/x.bmp" -a ! -e "$F/y.bmp"
 
 # Files that cannot be written: exit 4, nothing partial, earlier files intact.
 mkdir "$F/folder.bmp"
@@ -150,6 +158,31 @@ chmod a-w "$F/locked.bmp"
 expect_code "read-only target" 4 capture --window "$TITLE" --flip --out "$F/locked.bmp"
 expect "the read-only file is intact" cmp -s "$F/locked.bmp" "$F/a2.bmp"
 expect "no temporary files left" no_stray_files
+
+# A command-line run writes no settings.
+"$WINE" reg delete 'HKCU\Software\WIRTAM SOFT\Zephic32' /f >/dev/null 2>&1
+zephic list
+zephic capture --window "$TITLE" --out "$F/settings.bmp"
+zephic capture --bogus
+"$WINE" reg query 'HKCU\Software\WIRTAM SOFT\Zephic32' >/dev/null 2>&1
+expect "no settings written" test $? != 0
+
+# One file argument opens the window with that file; a file it cannot read is reported there.
+"$WINE" "$ZEPHIC" "$F/a2.bmp" >/dev/null 2>&1 &
+VIEWER=$!
+PIDS+=($VIEWER)
+"$WINE" "$ZEPHIC" "$F/first.json" >/dev/null 2>&1 &
+BROKEN=$!
+PIDS+=($BROKEN)
+opened() {
+  zephic list
+  grep -q "class=ZephicMainFrame" "$WORK/out" && grep -q "class=#32770  ZEPHIC$" "$WORK/out"
+}
+for i in $(seq 1 40); do opened && break; sleep 0.5; done
+expect "a file argument opens the window" grep -q "class=ZephicMainFrame" "$WORK/out"
+expect "an unreadable file is reported in a message box" grep -q "class=#32770  ZEPHIC$" "$WORK/out"
+expect "only the unreadable file is reported" test "$(grep -c "class=#32770  ZEPHIC$" "$WORK/out")" = 1
+kill "$VIEWER" "$BROKEN" 2>/dev/null
 
 # Output through cmd, as a batch file would see it.
 WINPATH=$("$WINE" winepath -w "$ZEPHIC" 2>/dev/null | tr -d '\r')
