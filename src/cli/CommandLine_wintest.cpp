@@ -80,8 +80,8 @@ class Scratch {
 
 std::string ReadFileBytes(const std::u16string& path) {
   const std::wstring wide(path.begin(), path.end());
-  HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "<missing>";
   std::string bytes(GetFileSize(file, nullptr), '\0');
   DWORD read = 0;
@@ -222,8 +222,8 @@ TEST(CommandLine, TreePathsRoundTripThroughCapture) {
     for (const std::u16string& name : {path, byIndex}) {
       StringOutput run;
       ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--control", name, u"--out",
-                     dir / L"part.bmp", u"--map", dir / L"part.json"},
-                    run),
+                        dir / L"part.bmp", u"--map", dir / L"part.json"},
+                       run),
                 kCliDone)
           << run.err;
       const Rect control = IntersectRects(snapshot.controlRects[index], snapshot.controlRects[0]);
@@ -424,8 +424,8 @@ TEST(CommandLine, AFailedMapKeepsTheEarlierPicture) {
   const std::string earlier = ReadFileBytes(out);
   StringOutput run;
   EXPECT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--mirror", u"--out", out, u"--map",
-                 dir / L"missing\\shot.json"},
-                run),
+                    dir / L"missing\\shot.json"},
+                   run),
             kCliWriteFailed);
   EXPECT_EQ(ReadFileBytes(out), earlier) << "neither file replaces anything unless both can";
   EXPECT_EQ(dir.Names(), std::vector<std::wstring>{L"shot.bmp"});
@@ -444,8 +444,8 @@ TEST(CommandLine, TheWindowSavesTheSameMapAsTheCommandLine) {
                                         std::wstring(framePath.begin(), framePath.end())));
   StringOutput run;
   ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--rotate", u"90", u"--out",
-                 dir / L"cli.bmp", u"--map", dir / L"cli.json"},
-                run),
+                    dir / L"cli.bmp", u"--map", dir / L"cli.json"},
+                   run),
             kCliDone);
   EXPECT_EQ(ReadFileBytes(framePath), ReadFileBytes(dir / L"cli.json"));
 
