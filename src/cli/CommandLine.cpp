@@ -131,13 +131,13 @@ enum class Option {
   kMap,
 };
 
-struct OptionSpec {
+struct KnownOption {
   std::u16string_view name;
   Option option;
   bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {u"--json", Option::kJson, false},
     {u"--window", Option::kWindow, true},
     {u"--control", Option::kControl, true},
@@ -183,19 +183,19 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     }
     const size_t equals = arg.find(u'=');
     const std::u16string_view name = std::u16string_view(arg).substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    size_t specIndex = 0;
+    const KnownOption* known = nullptr;
+    size_t knownIndex = 0;
     for (size_t k = 0; k < std::size(kOptions); ++k) {
       if (kOptions[k].name == name) {
-        spec = &kOptions[k];
-        specIndex = k;
+        known = &kOptions[k];
+        knownIndex = k;
       }
     }
-    if (spec == nullptr && arg.starts_with(u"-")) return Refuse(IDS_CLI_UNKNOWN_OPTION, arg);
-    if (spec == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
-    if (!Allowed(command, spec->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
+    if (known == nullptr && arg.starts_with(u"-")) return Refuse(IDS_CLI_UNKNOWN_OPTION, arg);
+    if (known == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+    if (!Allowed(command, known->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
     std::u16string value;
-    if (spec->takesValue) {
+    if (known->takesValue) {
       if (equals != std::u16string::npos) {
         value = arg.substr(equals + 1);
       } else if (i + 1 < args.size()) {
@@ -206,12 +206,12 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     } else if (equals != std::u16string::npos) {
       return Refuse(IDS_CLI_BAD_VALUE, name, arg.substr(equals + 1));
     }
-    const bool isStep = spec->option == Option::kBits || spec->option == Option::kGrey ||
-                        spec->option == Option::kNegative || spec->option == Option::kRotate ||
-                        spec->option == Option::kMirror || spec->option == Option::kFlip;
-    if (!isStep && seen[specIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
-    seen[specIndex] = true;
-    switch (spec->option) {
+    const bool isStep = known->option == Option::kBits || known->option == Option::kGrey ||
+                        known->option == Option::kNegative || known->option == Option::kRotate ||
+                        known->option == Option::kMirror || known->option == Option::kFlip;
+    if (!isStep && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
+    seen[knownIndex] = true;
+    switch (known->option) {
       case Option::kJson: o.json = true; break;
       case Option::kWindow:
         if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);
