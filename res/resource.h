@@ -36,6 +36,44 @@
 #define IDS_OPEN_TITLE 220
 #define IDS_CURSOR_FILE_TITLE 221
 
+// Strings of the command line (cli.rc). %1, %2 stand for the arguments the program fills in.
+#define IDS_CLI_USAGE 3000
+#define IDS_CLI_VERSION 3001
+#define IDS_CLI_UNKNOWN_OPTION 3010
+#define IDS_CLI_MISSING_VALUE 3011
+#define IDS_CLI_BAD_VALUE 3012
+#define IDS_CLI_REPEATED_OPTION 3013
+#define IDS_CLI_MISSING_OPTION 3014
+#define IDS_CLI_CONTROL_AND_RANGE 3015
+#define IDS_CLI_PICTURE_EXTENSION 3016
+#define IDS_CLI_MAP_EXTENSION 3017
+#define IDS_CLI_EXTRA_ARGUMENT 3018
+#define IDS_CLI_NO_WINDOW 3020
+#define IDS_CLI_SEVERAL_WINDOWS 3021
+#define IDS_CLI_NO_CONTROL 3022
+#define IDS_CLI_SEVERAL_CONTROLS 3023
+#define IDS_CLI_WINDOW_GONE 3030
+#define IDS_CLI_OFF_SCREEN 3031
+#define IDS_CLI_GRAB_FAILED 3032
+#define IDS_CLI_STEP_FAILED 3033
+#define IDS_CLI_RANGE_OUTSIDE 3034
+#define IDS_CLI_WRITE_FAILED 3040
+#define IDS_CLI_OPEN_FAILED 3041
+// The HTML control map's title and legend headings.
+#define IDS_MAP_TITLE 3050
+#define IDS_MAP_INDEX 3051
+#define IDS_MAP_PARENT 3052
+#define IDS_MAP_KIND 3053
+#define IDS_MAP_CAPTION 3054
+#define IDS_MAP_CLASS 3055
+#define IDS_MAP_X 3056
+#define IDS_MAP_Y 3057
+#define IDS_MAP_WIDTH 3058
+#define IDS_MAP_HEIGHT 3059
+#define IDS_MAP_PATH 3060
+#define IDS_MAP_FILTER 3061
+#define IDS_MAP_DIALOG_TITLE 3062
+
 // Commands of the program
 #define ID_CAPTURE 32772
 #define ID_COPY_RANGE 32787
@@ -73,6 +111,9 @@
 #define ID_SIZE_CONTROL 32851
 #define ID_SIZE_RANGE 32852
 #define ID_SELECT_PREV_RANGE 32853
+#define ID_SAVE_MAP_WHOLE 32860
+#define ID_SAVE_MAP_CONTROL 32861
+#define ID_SAVE_MAP_RANGE 32862
 
 // Standard command numbers of the application framework the program keeps
 #define ID_FILE_NEW 57600

@@ -16,9 +16,11 @@ project header is reported. The order, lowest first:
     app                     the application, the main frame, settings
 
 Besides, portable files (those that include no Windows header and do not end in _win.cpp or
-_wintest.cpp) outside app never include res/resource.h: dialog and control identifiers are the
-Windows side's; app's portable rules speak of the program's command identifiers.
-Test-support headers of ui may read picture blocks (image). Exits 1 when anything is reported.
+_wintest.cpp) outside app and cli never include res/resource.h: dialog and control identifiers
+are the Windows side's; the portable rules of app and cli speak of the program's command and
+message identifiers.
+Test-support headers of ui may read picture blocks (image), and the command line's Win32 tests
+may drive the window program (app). Exits 1 when anything is reported.
 """
 
 import os
@@ -43,7 +45,11 @@ ALLOWED = {
     "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "document", "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.
-EXCEPTIONS = {("ui", "image"): re.compile(r"TestSupport\.h$")}
+EXCEPTIONS = {
+    ("ui", "image"): re.compile(r"TestSupport\.h$"),
+    # The command line's tests compare its files with what the window program saves.
+    ("cli", "app"): re.compile(r"_wintest\.cpp$"),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 WINDOWS_HEADER = re.compile(r'^\s*#\s*include\s+<windows\.h>', re.M)
@@ -72,7 +78,7 @@ def check():
                     text = f.read()
                 for included in INCLUDE.findall(text):
                     if included in ("resource.h", "res/resource.h"):
-                        if folder != "app" and is_portable(path, text):
+                        if folder not in ("app", "cli") and is_portable(path, text):
                             problems.append(f"{rel}: portable file includes {included}")
                         continue
                     target = included.split("/")[0] if "/" in included else None

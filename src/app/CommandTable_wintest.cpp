@@ -55,6 +55,7 @@ TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
       {ID_FILE_NEW, true, true, true},      {ID_FILE_OPEN, true, true, true},
       // a picture
       {ID_SAVE_WHOLE, false, true, true},   {ID_SAVE_CONTROL, false, true, true},
+      {ID_SAVE_MAP_WHOLE, false, true, true}, {ID_SAVE_MAP_CONTROL, false, true, true},
       {ID_COPY_WHOLE, false, true, true},   {ID_COPY_CONTROL, false, true, true},
       {ID_SIZE_WHOLE, false, true, true},   {ID_SIZE_CONTROL, false, true, true},
       {ID_CURSOR_PASTE, false, true, true},
@@ -71,7 +72,7 @@ TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
       {ID_ZOOM_OUT, false, true, true},
       // a range
       {ID_COPY_RANGE, false, false, true},  {ID_SAVE_RANGE, false, false, true},
-      {ID_SIZE_RANGE, false, false, true},
+      {ID_SIZE_RANGE, false, false, true},  {ID_SAVE_MAP_RANGE, false, false, true},
       // neither: undo, paste and the previous range read other state
       {ID_UNDO, false, false, false},       {ID_PASTE, false, false, false},
       {ID_SELECT_PREV_RANGE, false, false, false},

@@ -101,6 +101,10 @@ class CMainFrame : public Window {
   // (PlanPictureSave). False when nothing could be written.
   bool SavePictureTo(TransferScope scope, const std::wstring& path, PictureFileType chosenType);
   int CopySizeText(const Rect& rect);
+  // The control map of the scope: asks for a path, then writes JSON or HTML by the chosen
+  // filter (by the extension of `path` for SaveControlMapTo). False when nothing was written.
+  void SaveControlMapAs(TransferScope scope);
+  bool SaveControlMapTo(TransferScope scope, const std::wstring& path);
   const Rect& PrevRange() const { return m_document.PrevRange(); }
   const std::wstring& SaveDir() const { return m_strSaveDir; }
 
@@ -159,6 +163,9 @@ class CMainFrame : public Window {
   void OnSaveWhole() { SavePictureAs(TransferScope::Whole); }
   void OnSaveControl() { SavePictureAs(TransferScope::Control); }
   void OnSaveRange() { SavePictureAs(TransferScope::Range); }
+  void OnSaveMapWhole() { SaveControlMapAs(TransferScope::Whole); }
+  void OnSaveMapControl() { SaveControlMapAs(TransferScope::Control); }
+  void OnSaveMapRange() { SaveControlMapAs(TransferScope::Range); }
   void OnSizeWhole() { CopySizeText(ScopeRect(TransferScope::Whole)); }
   void OnSizeControl() { CopySizeText(ScopeRect(TransferScope::Control)); }
   void OnSizeRange() { CopySizeText(ScopeRect(TransferScope::Range)); }

@@ -17,6 +17,9 @@ const CMainFrame::FrameCommand CMainFrame::kCommands[] = {
     {ID_SAVE_WHOLE, &CMainFrame::OnSaveWhole, PictureHeld, nullptr},
     {ID_SAVE_CONTROL, &CMainFrame::OnSaveControl, PictureHeld, nullptr},
     {ID_SAVE_RANGE, &CMainFrame::OnSaveRange, RangeHeld, nullptr},
+    {ID_SAVE_MAP_WHOLE, &CMainFrame::OnSaveMapWhole, PictureHeld, nullptr},
+    {ID_SAVE_MAP_CONTROL, &CMainFrame::OnSaveMapControl, PictureHeld, nullptr},
+    {ID_SAVE_MAP_RANGE, &CMainFrame::OnSaveMapRange, RangeHeld, nullptr},
     {ID_APP_EXIT, &CMainFrame::OnAppExit, Always, nullptr},
     // The framework's new and open commands: the program registers no document types.
     {ID_FILE_NEW, &CMainFrame::OnNothing, Always, nullptr},

@@ -93,7 +93,9 @@ TEST(MainFrame, MenusHoldEveryCommandInOrder) {
   DescribeMenu(GetMenu(t.frame->hwnd()), 0, menus);
   const std::wstring expected =
       L"ファイル(&F) -1\n  開く(&O) 32835\n  名前を付けて保存(&S) -1\n    全体(&W) 32794\n"
-      L"    選択したコントロール(&C) 32795\n    選択した範囲(&R) 57604\n  -\n"
+      L"    選択したコントロール(&C) 32795\n    選択した範囲(&R) 57604\n"
+      L"  コントロールマップを保存(&M) -1\n    全体(&W) 32860\n"
+      L"    選択したコントロール(&C) 32861\n    選択した範囲(&R) 32862\n  -\n"
       L"  アプリケーションの終了(&X) 57665\n"
       L"編集(&E) -1\n  コピー(&C) -1\n    全体(&W) 57634\n    選択したコントロール(&C) 32788\n"
       L"    選択した範囲(&R) 32787\n  画像サイズコピー(&S) -1\n    全体(&W) 32850\n"
@@ -123,8 +125,8 @@ TEST(MainFrame, CommandsAreEnabledByPictureAndRange) {
   HMENU menu = GetMenu(frame);
   const UINT needPicture[] = {ID_COPY_WHOLE, ID_COPY_CONTROL, ID_SAVE_WHOLE, ID_SIZE_WHOLE,
                               ID_COLOR_1BIT, ID_GREYSCALE,    ID_ROTATE_CW,  ID_ZOOM_X2,
-                              ID_CURSOR_PASTE};
-  const UINT needRange[] = {ID_COPY_RANGE, ID_SAVE_RANGE, ID_SIZE_RANGE};
+                              ID_CURSOR_PASTE, ID_SAVE_MAP_WHOLE, ID_SAVE_MAP_CONTROL};
+  const UINT needRange[] = {ID_COPY_RANGE, ID_SAVE_RANGE, ID_SIZE_RANGE, ID_SAVE_MAP_RANGE};
   const UINT always[] = {ID_CAPTURE, ID_OPEN, ID_OPTIONS, ID_HELP_CONTENTS, ID_APP_ABOUT};
   for (UINT id : needPicture) EXPECT_FALSE(MenuItemEnabled(frame, PopupHolding(menu, id), id)) << id;
   for (UINT id : needRange) EXPECT_FALSE(MenuItemEnabled(frame, PopupHolding(menu, id), id)) << id;

@@ -1,0 +1,25 @@
+#pragma once
+// The runs of the command line that show no window: help, version, list, tree and capture.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
+
+// Whether the parsed command line is run here rather than by the window: a sub-command, help,
+// version, or arguments that were refused.
+bool RunsWithoutWindow(const CliParse& parsed);
+
+// Parses and runs `args` (the arguments after the program's name), writing to `output`; returns
+// the exit code (CliExitCode). `version` is what --version shows ("3.0.3.0"). Writes no settings.
+int RunCommandLine(std::span<const std::u16string> args, CliOutput& output,
+                   std::u16string_view version);
+
+// This process's arguments, without the program's name.
+std::vector<std::u16string> ProcessArguments();
+
+// A string resource of the program; empty when there is none.
+std::u16string LoadResourceText(int id);

@@ -1,0 +1,329 @@
+#include "cli/CommandLine.h"
+
+#include <limits>
+
+#include "resource.h"
+
+namespace {
+
+bool IsHelp(std::u16string_view arg) {
+  return arg == u"--help" || arg == u"-h" || arg == u"-?" || arg == u"/?";
+}
+
+char16_t LowerAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+// The extension after the last dot of the file name, lower-cased (ASCII); empty when none.
+std::u16string LowerExtension(std::u16string_view path) {
+  const size_t slash = path.find_last_of(u"\\/");
+  const size_t dot = path.rfind(u'.');
+  if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) {
+    return {};
+  }
+  std::u16string ext(path.substr(dot + 1));
+  for (char16_t& c : ext) c = LowerAscii(c);
+  return ext;
+}
+
+// A decimal number without sign of at most 10 digits, up to `limit`.
+std::optional<uint32_t> ParseUnsigned(std::u16string_view text, uint64_t limit) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + uint64_t(c - u'0');
+  }
+  if (value > limit) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+
+// X,Y,W,H: X and Y from 0, W and H from 1, the far edges inside 32 bits.
+std::optional<Rect> ParseRange(std::u16string_view text) {
+  uint32_t values[4] = {};
+  size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? text.find(u',', at) : text.size();
+    if (comma == std::u16string_view::npos) return std::nullopt;
+    const std::optional<uint32_t> v = ParseUnsigned(text.substr(at, comma - at), INT32_MAX);
+    if (!v) return std::nullopt;
+    values[i] = *v;
+    at = comma + 1;
+  }
+  if (values[2] == 0 || values[3] == 0) return std::nullopt;
+  if (uint64_t{values[0]} + values[2] > INT32_MAX || uint64_t{values[1]} + values[3] > INT32_MAX) {
+    return std::nullopt;
+  }
+  const int32_t x = int32_t(values[0]);
+  const int32_t y = int32_t(values[1]);
+  return Rect{x, y, x + int32_t(values[2]), y + int32_t(values[3])};
+}
+
+// Seconds with up to three decimals ("2", "0.5", "1.25"), up to kMaxDelaySeconds.
+std::optional<uint32_t> ParseDelay(std::u16string_view text) {
+  const size_t dot = text.find(u'.');
+  const std::u16string_view whole = text.substr(0, dot);
+  const std::optional<uint32_t> seconds = ParseUnsigned(whole, kMaxDelaySeconds);
+  if (!seconds) return std::nullopt;
+  uint32_t milliseconds = *seconds * 1000;
+  if (dot != std::u16string_view::npos) {
+    const std::u16string_view fraction = text.substr(dot + 1);
+    if (fraction.empty() || fraction.size() > 3) return std::nullopt;
+    uint32_t scale = 100;
+    for (char16_t c : fraction) {
+      if (c < u'0' || c > u'9') return std::nullopt;
+      milliseconds += uint32_t(c - u'0') * scale;
+      scale /= 10;
+    }
+  }
+  if (milliseconds > kMaxDelaySeconds * 1000) return std::nullopt;
+  return milliseconds;
+}
+
+std::optional<CliStep> ParseBits(std::u16string_view text) {
+  CliStep step{CliStep::Kind::kBits};
+  if (text == u"1")
+    step.bits = 1;
+  else if (text == u"4")
+    step.bits = 4;
+  else if (text == u"4fixed")
+    step.bits = 4, step.fixedPalette = true;
+  else if (text == u"8")
+    step.bits = 8;
+  else if (text == u"16")
+    step.bits = 16;
+  else if (text == u"24")
+    step.bits = 24;
+  else
+    return std::nullopt;
+  return step;
+}
+
+std::optional<CliStep> ParseRotate(std::u16string_view text) {
+  CliStep step{CliStep::Kind::kRotate};
+  // Angles count clockwise, as image tools on the command line do; the transforms count the
+  // other way.
+  if (text == u"90")
+    step.angle = -90;
+  else if (text == u"180")
+    step.angle = 180;
+  else if (text == u"270")
+    step.angle = 90;
+  else
+    return std::nullopt;
+  return step;
+}
+
+enum class Option {
+  kJson,
+  kWindow,
+  kControl,
+  kRange,
+  kDelay,
+  kCursor,
+  kBits,
+  kGrey,
+  kNegative,
+  kRotate,
+  kMirror,
+  kFlip,
+  kOut,
+  kMap,
+};
+
+struct KnownOption {
+  std::u16string_view name;
+  Option option;
+  bool takesValue;
+};
+
+constexpr KnownOption kOptions[] = {
+    {u"--json", Option::kJson, false},
+    {u"--window", Option::kWindow, true},
+    {u"--control", Option::kControl, true},
+    {u"--range", Option::kRange, true},
+    {u"--delay", Option::kDelay, true},
+    {u"--cursor", Option::kCursor, false},
+    {u"--bits", Option::kBits, true},
+    {u"--grey", Option::kGrey, false},
+    {u"--negative", Option::kNegative, false},
+    {u"--rotate", Option::kRotate, true},
+    {u"--mirror", Option::kMirror, false},
+    {u"--flip", Option::kFlip, false},
+    {u"--out", Option::kOut, true},
+    {u"--map", Option::kMap, true},
+};
+
+bool Allowed(CliCommand command, Option option) {
+  switch (command) {
+    case CliCommand::kList: return option == Option::kJson;
+    case CliCommand::kTree: return option == Option::kJson || option == Option::kWindow;
+    case CliCommand::kCapture: return option != Option::kJson;
+    default: return false;
+  }
+}
+
+CliParse Refuse(int id, std::u16string_view argument, std::u16string_view value = {}) {
+  CliParse result;
+  result.error = CliMessage{id, std::u16string(argument), std::u16string(value)};
+  return result;
+}
+
+CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> args) {
+  CliParse result;
+  CliOptions& o = result.options;
+  o.command = command;
+  bool seen[std::size(kOptions)] = {};
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::u16string& arg = args[i];
+    if (IsHelp(arg)) {
+      CliParse help;
+      help.options.command = CliCommand::kHelp;
+      return help;
+    }
+    const size_t equals = arg.find(u'=');
+    const std::u16string_view name = std::u16string_view(arg).substr(0, equals);
+    const KnownOption* known = nullptr;
+    size_t knownIndex = 0;
+    for (size_t k = 0; k < std::size(kOptions); ++k) {
+      if (kOptions[k].name == name) {
+        known = &kOptions[k];
+        knownIndex = k;
+      }
+    }
+    if (known == nullptr && arg.starts_with(u"-")) return Refuse(IDS_CLI_UNKNOWN_OPTION, arg);
+    if (known == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+    if (!Allowed(command, known->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
+    std::u16string value;
+    if (known->takesValue) {
+      if (equals != std::u16string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return Refuse(IDS_CLI_MISSING_VALUE, name);
+      }
+    } else if (equals != std::u16string::npos) {
+      return Refuse(IDS_CLI_BAD_VALUE, name, arg.substr(equals + 1));
+    }
+    const bool isStep = known->option == Option::kBits || known->option == Option::kGrey ||
+                        known->option == Option::kNegative || known->option == Option::kRotate ||
+                        known->option == Option::kMirror || known->option == Option::kFlip;
+    if (!isStep && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
+    seen[knownIndex] = true;
+    switch (known->option) {
+      case Option::kJson: o.json = true; break;
+      case Option::kWindow:
+        if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.window = value;
+        break;
+      case Option::kControl: o.control = value; break;
+      case Option::kRange:
+        o.range = ParseRange(value);
+        if (!o.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        break;
+      case Option::kDelay: {
+        const std::optional<uint32_t> delay = ParseDelay(value);
+        if (!delay) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.delayMilliseconds = *delay;
+        break;
+      }
+      case Option::kCursor: o.cursor = true; break;
+      case Option::kBits: {
+        const std::optional<CliStep> step = ParseBits(value);
+        if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.steps.push_back(*step);
+        break;
+      }
+      case Option::kGrey: o.steps.push_back(CliStep{CliStep::Kind::kGreyscale}); break;
+      case Option::kNegative: o.steps.push_back(CliStep{CliStep::Kind::kNegative}); break;
+      case Option::kRotate: {
+        const std::optional<CliStep> step = ParseRotate(value);
+        if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.steps.push_back(*step);
+        break;
+      }
+      case Option::kMirror: o.steps.push_back(CliStep{CliStep::Kind::kMirror}); break;
+      case Option::kFlip: o.steps.push_back(CliStep{CliStep::Kind::kFlip}); break;
+      case Option::kOut: {
+        const std::u16string ext = LowerExtension(value);
+        if (ext == u"bmp")
+          o.outType = PictureFileType::kBmp;
+        else if (ext == u"png")
+          o.outType = PictureFileType::kPng;
+        else
+          return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
+        o.out = value;
+        break;
+      }
+      case Option::kMap: {
+        const std::u16string ext = LowerExtension(value);
+        if (ext == u"json")
+          o.mapType = MapFileType::kJson;
+        else if (ext == u"html" || ext == u"htm")
+          o.mapType = MapFileType::kHtml;
+        else
+          return Refuse(IDS_CLI_MAP_EXTENSION, value);
+        o.map = value;
+        break;
+      }
+    }
+  }
+  if (command != CliCommand::kList && o.window.empty()) {
+    return Refuse(IDS_CLI_MISSING_OPTION, u"--window");
+  }
+  if (command == CliCommand::kCapture) {
+    if (o.out.empty()) return Refuse(IDS_CLI_MISSING_OPTION, u"--out");
+    if (o.control && o.range) return Refuse(IDS_CLI_CONTROL_AND_RANGE, u"--control");
+  }
+  return result;
+}
+
+}  // namespace
+
+CliParse ParseCommandLine(std::span<const std::u16string> args) {
+  CliParse result;
+  if (args.empty()) return result;
+  const std::u16string& first = args[0];
+  CliCommand command = CliCommand::kWindow;
+  if (first == u"list")
+    command = CliCommand::kList;
+  else if (first == u"tree")
+    command = CliCommand::kTree;
+  else if (first == u"capture")
+    command = CliCommand::kCapture;
+  if (command != CliCommand::kWindow) return ParseSubCommand(command, args);
+
+  if (IsHelp(first) || first == u"--version") {
+    if (args.size() > 1) return Refuse(IDS_CLI_EXTRA_ARGUMENT, args[1]);
+    result.options.command = IsHelp(first) ? CliCommand::kHelp : CliCommand::kVersion;
+    return result;
+  }
+  if (first.starts_with(u"-")) return Refuse(IDS_CLI_UNKNOWN_OPTION, first);
+  if (args.size() > 1) return Refuse(IDS_CLI_EXTRA_ARGUMENT, args[1]);
+  result.options.command = CliCommand::kOpenFile;
+  result.options.file = first;
+  return result;
+}
+
+std::u16string FillMessage(std::u16string_view text, std::u16string_view first,
+                           std::u16string_view second) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 1 < text.size()) {
+      const char16_t next = text[i + 1];
+      if (next == u'1' || next == u'2' || next == u'%') {
+        if (next == u'1')
+          out += first;
+        else if (next == u'2')
+          out += second;
+        else
+          out += u'%';
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}

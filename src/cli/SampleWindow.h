@@ -1,0 +1,81 @@
+#pragma once
+// A window with a dozen kinds of controls at known places, for the tests of the command line:
+// nested controls (a list view's header, a button inside a tab control), siblings with equal
+// texts, and a status bar. The test suite makes it in its own process; the sample program
+// (SampleWindowMain_win.cpp) shows it as another process would.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <initializer_list>
+
+// Client size of the sample window; it has a one-pixel border and no caption, so activation
+// never changes its pixels.
+inline constexpr int kSampleWidth = 480;
+inline constexpr int kSampleHeight = 420;
+
+class SampleWindow {
+ public:
+  SampleWindow(const wchar_t* title, int x, int y) {
+    WNDCLASSEXW wc{sizeof(wc)};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = L"ZephicSampleWindow";
+    RegisterClassExW(&wc);  // fails harmlessly when the class is already there
+    RECT frame{0, 0, kSampleWidth, kSampleHeight};
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, x,
+                            y, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            wc.hInstance, nullptr);
+    if (hwnd_ == nullptr) return;
+    Add(L"Button", L"OK", BS_PUSHBUTTON, 10, 10, 80, 25);
+    Add(L"Button", L"Cancel", BS_PUSHBUTTON, 100, 10, 80, 25);
+    Add(L"Button", L"Check me", BS_AUTOCHECKBOX, 10, 45, 120, 20);
+    Add(L"Button", L"Option A", BS_AUTORADIOBUTTON, 20, 90, 120, 20);
+    Add(L"Button", L"Option B", BS_AUTORADIOBUTTON, 20, 115, 120, 20);
+    Add(L"Button", L"Group", BS_GROUPBOX, 10, 70, 200, 90);
+    Add(L"Static", L"Name:", 0, 230, 10, 60, 20);
+    Add(L"Edit", L"", WS_BORDER, 300, 10, 150, 22);
+    Add(L"Edit", L"", WS_BORDER, 300, 40, 150, 22);
+    HWND list = Add(L"ListBox", L"", WS_BORDER | LBS_NOINTEGRALHEIGHT, 230, 70, 110, 90);
+    for (const wchar_t* item : {L"Alpha", L"Beta", L"Gamma"}) {
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
+    Add(L"ComboBox", L"", CBS_DROPDOWNLIST, 350, 70, 110, 200);
+    Add(WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES, 10, 170, 200, 100);
+    Add(WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT, 230, 170, 230, 100);
+    Add(PROGRESS_CLASSW, L"", 0, 10, 280, 200, 18);
+    Add(TRACKBAR_CLASSW, L"", 0, 230, 280, 230, 30);
+    HWND tab = Add(WC_TABCONTROLW, L"", 0, 10, 320, 200, 60);
+    CreateWindowExW(0, L"Button", L"Inside tab", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 25, 100,
+                    25, tab, nullptr, nullptr, nullptr);
+    Add(UPDOWN_CLASSW, L"", 0, 230, 320, 20, 30);
+    Add(HOTKEY_CLASSW, L"", 0, 260, 320, 100, 22);
+    Add(STATUSCLASSNAMEW, L"Ready", 0, 0, 0, 0, 0);
+    // A list view column makes its header show.
+    LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 120, const_cast<wchar_t*>(L"Column")};
+    SendMessageW(FindWindowExW(hwnd_, nullptr, WC_LISTVIEWW, nullptr), LVM_INSERTCOLUMNW, 0,
+                 reinterpret_cast<LPARAM>(&column));
+    ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd_);
+  }
+  ~SampleWindow() {
+    if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  }
+  SampleWindow(const SampleWindow&) = delete;
+  SampleWindow& operator=(const SampleWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+
+ private:
+  HWND Add(const wchar_t* className, const wchar_t* caption, DWORD style, int x, int y, int w,
+           int h) {
+    return CreateWindowExW(0, className, caption, WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+
+  HWND hwnd_ = nullptr;
+};

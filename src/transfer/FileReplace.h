@@ -1,0 +1,39 @@
+#pragma once
+// Writing a file so that it is never seen half-written: the bytes go to a temporary file in the
+// target's own folder (so that the final rename never crosses volumes), which replaces the
+// target in one rename once it is complete. A failure at any point removes the temporary file
+// and leaves an earlier file of the target's name as it was.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class PendingFile {
+ public:
+  PendingFile() = default;
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Writes `bytes` to a new temporary file beside `path` and flushes it. False, with nothing
+  // left on disk and Error() set, when the folder cannot take the file.
+  bool Prepare(const std::wstring& path, std::span<const uint8_t> bytes);
+  // Renames the temporary file over the target. False, with the temporary file removed and
+  // Error() set, when the rename fails (target read-only, a folder, in use).
+  bool Commit();
+  // Removes the temporary file of a prepared, uncommitted write.
+  void Discard();
+
+  // The system error of the last failure, 0 when none.
+  DWORD Error() const { return error_; }
+
+ private:
+  std::wstring target_;
+  std::wstring temporary_;
+  DWORD error_ = 0;
+};
+
+// Prepare and Commit in one. False with `error` set on failure.
+bool WriteFileReplacing(const std::wstring& path, std::span<const uint8_t> bytes, DWORD& error);

@@ -1,0 +1,102 @@
+#include "transfer/FileReplace.h"
+
+#include <atomic>
+
+#include "ui/Handles.h"
+
+namespace {
+
+// A name no other writer of this process or of another one uses at the same time.
+std::wstring TemporaryNameBeside(const std::wstring& fullPath) {
+  static std::atomic<unsigned> counter{0};
+  wchar_t suffix[48];
+  swprintf(suffix, 48, L".%lx-%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
+           counter.fetch_add(1));
+  return fullPath + suffix;
+}
+
+}  // namespace
+
+PendingFile::~PendingFile() {
+  Discard();
+}
+
+void PendingFile::Discard() {
+  if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool PendingFile::Prepare(const std::wstring& path, std::span<const uint8_t> bytes) {
+  Discard();
+  error_ = 0;
+  // The full path, so that the temporary file lands in the target's folder whatever the
+  // current folder is when the rename runs.
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    error_ = GetLastError();
+    return false;
+  }
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    error_ = length == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW;
+    return false;
+  }
+  full.resize(length);
+  if (bytes.size() > MAXDWORD) {
+    error_ = ERROR_FILE_TOO_LARGE;
+    return false;
+  }
+
+  const std::wstring temporary = TemporaryNameBeside(full);
+  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    error_ = GetLastError();
+    return false;
+  }
+  // From here on the file exists and is removed on every failure.
+  temporary_ = temporary;
+  DWORD written = 0;
+  const bool complete = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                  &written, nullptr) != FALSE &&
+                        written == bytes.size() && FlushFileBuffers(file.get()) != FALSE;
+  if (!complete) error_ = GetLastError();
+  if (!file.Close() && complete) error_ = GetLastError();
+  if (error_ != 0) {
+    Discard();
+    return false;
+  }
+  target_ = full;
+  return true;
+}
+
+bool PendingFile::Commit() {
+  if (temporary_.empty()) {
+    if (error_ == 0) error_ = ERROR_INVALID_FUNCTION;
+    return false;
+  }
+  // A read-only file is one the user protected: the system refuses to replace it, but not every
+  // platform's rename checks, so the check is made here as well.
+  const DWORD attributes = GetFileAttributesW(target_.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    error_ = ERROR_ACCESS_DENIED;
+    Discard();
+    return false;
+  }
+  if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error_ = GetLastError();
+    Discard();
+    return false;
+  }
+  temporary_.clear();
+  return true;
+}
+
+bool WriteFileReplacing(const std::wstring& path, std::span<const uint8_t> bytes, DWORD& error) {
+  PendingFile file;
+  const bool done = file.Prepare(path, bytes) && file.Commit();
+  error = file.Error();
+  return done;
+}
