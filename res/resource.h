@@ -58,7 +58,6 @@
 #define IDS_CLI_STEP_FAILED 3033
 #define IDS_CLI_RANGE_OUTSIDE 3034
 #define IDS_CLI_WRITE_FAILED 3040
-#define IDS_CLI_OPEN_FAILED 3041
 // The HTML control map's title and legend headings.
 #define IDS_MAP_TITLE 3050
 #define IDS_MAP_INDEX 3051

@@ -25,6 +25,12 @@ std::u16string VersionText() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  CZEPHICApp app;
+  // The language is fixed for the run before the first window or text is made; reading the
+  // settings writes nothing, so a command-line run still leaves them alone.
+  app.ReadSettings();
+  SetResourceLanguage(app.ChosenLanguageId());
+
   // A sub-command runs without a window and without touching the settings.
   const std::vector<std::u16string> args = ProcessArguments();
   const CliParse parsed = ParseCommandLine(args);
@@ -33,22 +39,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return RunCommandLine(args, output, VersionText());
   }
 
-  CZEPHICApp app;
-  // The language is fixed for the run before the first window or text is made.
-  app.ReadSettings();
-  SetResourceLanguage(app.ChosenLanguageId());
   if (!app.InitInstance()) return app.ExitInstance(0);
-  // "Open with" and a drop on the program's icon hand over one file.
+  // "Open with" and a drop on the program's icon hand over one file; a file that cannot be
+  // read is named in a message box by the frame, and the window stays.
   if (parsed.options.command == CliCommand::kOpenFile) {
     const std::wstring path(parsed.options.file.begin(), parsed.options.file.end());
-    CMainFrame* frame = app.MainFrame();
-    if (frame != nullptr && !frame->LoadPictureFile(path)) {
-      const std::u16string message =
-          FillMessage(LoadResourceText(IDS_CLI_OPEN_FAILED), parsed.options.file);
-      const std::u16string title = LoadResourceText(IDS_APP_TITLE);
-      MessageBoxW(frame->hwnd(), reinterpret_cast<const wchar_t*>(message.c_str()),
-                  reinterpret_cast<const wchar_t*>(title.c_str()), MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (CMainFrame* frame = app.MainFrame()) frame->LoadPictureFile(path);
   }
   return app.ExitInstance(app.Run());
 }

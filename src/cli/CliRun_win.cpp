@@ -12,6 +12,7 @@
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
 #include "resource.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -50,13 +51,10 @@ std::string VersionLine(std::u16string_view version) {
 }  // namespace
 
 std::u16string LoadResourceText(int id) {
-  const wchar_t* text = nullptr;
-  // With a zero length the system hands out a pointer into the resource itself, so texts of
-  // any length (the usage) come whole.
-  const int length = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id),
-                                 reinterpret_cast<LPWSTR>(&text), 0);
-  if (length <= 0 || text == nullptr) return {};
-  return std::u16string(reinterpret_cast<const char16_t*>(text), size_t(length));
+  // In the language the program speaks (ui/ResourceLanguage.h); texts of any length (the
+  // usage) come whole.
+  const std::wstring text = LoadResString(static_cast<UINT>(id));
+  return std::u16string(text.begin(), text.end());
 }
 
 bool RunsWithoutWindow(const CliParse& parsed) {
