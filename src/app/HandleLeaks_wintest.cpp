@@ -167,10 +167,18 @@ TEST(HandleLeaks, EveryCommandRepeatedLeavesNoObjectOrWindowBehind) {
               ID_VIEW_STATUS_BAR, ID_NEXT_PANE, ID_PREV_PANE, ID_FILE_NEW, ID_FILE_OPEN}) {
           t.frame->ExecuteCommand(command);
         }
-        t.frame->SavePictureTo(TransferScope::Range, saved, PictureFileType::kPng);
-        t.frame->LoadPictureFile(saved);
-        t.frame->SavePictureTo(TransferScope::Range, savedPng, PictureFileType::kPng);
-        t.frame->LoadPictureFile(savedPng);
+        // The range is saved as BMP (its name says so), then the opened picture, which has
+        // no range, as a whole PNG: each load must find its file, or its message would wait.
+        if (t.frame->SavePictureTo(TransferScope::Range, saved, PictureFileType::kPng)) {
+          t.frame->LoadPictureFile(saved);
+        } else {
+          ADD_FAILURE() << "the range could not be saved";
+        }
+        if (t.frame->SavePictureTo(TransferScope::Whole, savedPng, PictureFileType::kPng)) {
+          t.frame->LoadPictureFile(savedPng);
+        } else {
+          ADD_FAILURE() << "the opened picture could not be saved";
+        }
         InvalidateRect(t.frame->hwnd(), nullptr, TRUE);
         UpdateWindow(t.frame->hwnd());
         t.frame->OnIdle();
