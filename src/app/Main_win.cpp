@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/MainFrame.h"
 #include "app/ProgramVersion.h"
+#include "app/UiLanguage.h"
 #include "cli/CliRun.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
@@ -25,20 +26,23 @@ std::u16string VersionText() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  CZEPHICApp app;
-  // The language is fixed for the run before the first window or text is made; reading the
-  // settings writes nothing, so a command-line run still leaves them alone.
-  app.ReadSettings();
-  SetResourceLanguage(app.ChosenLanguageId());
-
-  // A sub-command runs without a window and without touching the settings.
+  // A sub-command runs without a window and without touching the settings (opening their
+  // registry key would create it): it speaks the user's interface language.
   const std::vector<std::u16string> args = ProcessArguments();
   const CliParse parsed = ParseCommandLine(args);
   if (RunsWithoutWindow(parsed)) {
+    SetResourceLanguage(ResolveUiLanguage(kUiLanguageAutomatic, GetUserDefaultUILanguage()) ==
+                                UiLanguage::Japanese
+                            ? kJapaneseLanguageId
+                            : kEnglishLanguageId);
     ConsoleOutput output;
     return RunCommandLine(args, output, VersionText());
   }
 
+  CZEPHICApp app;
+  // The language is fixed for the run before the first window or text is made.
+  app.ReadSettings();
+  SetResourceLanguage(app.ChosenLanguageId());
   if (!app.InitInstance()) return app.ExitInstance(0);
   // "Open with" and a drop on the program's icon hand over one file; a file that cannot be
   // read is named in a message box by the frame, and the window stays.
