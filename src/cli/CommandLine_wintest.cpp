@@ -19,6 +19,7 @@
 #include "image/PackedDib.h"
 #include "transfer/PngReader.h"
 #include "resource.h"
+#include "ui/WinTestSupport.h"
 
 namespace {
 
@@ -62,16 +63,7 @@ class Scratch {
   }
   std::u16string operator/(const wchar_t* name) const { return U16(path_ + L"\\" + name); }
   std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::wstring name = data.cFileName;
-      if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
+    return FileNamesIn(path_);
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "transfer/FileReplace.h"
+#include "ui/WinTestSupport.h"
 
 namespace {
 
@@ -28,16 +29,7 @@ class ScratchFolder {
   std::wstring operator/(const std::wstring& name) const { return path_ + L"\\" + name; }
 
   std::vector<std::wstring> Names() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::wstring name = data.cFileName;
-      if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
+    return FileNamesIn(path_);
   }
 
  private:
