@@ -50,8 +50,9 @@ zephic_make_prefix() {
   # Japanese texts: the UI fonts fall back to IPA Gothic for the glyphs they lack, and the
   # Japanese dialog fonts the resources name map to it.
   cp /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+  # Title bars are drawn in the bold face, which is linked by its own name.
   local face
-  for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" System; do
+  for face in Tahoma "Tahoma Bold" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" System; do
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v "$face" /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1
   done

@@ -7,6 +7,7 @@
 #include "app/AboutDlg.h"
 #include "app/FramePlacement.h"
 #include "app/Globals.h"
+#include "app/HelpFiles.h"
 #include "app/OptionSheet.h"
 #include "app/StatusTexts.h"
 #include "app/ZoomSteps.h"
@@ -217,24 +218,24 @@ void CMainFrame::OnAppExit() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 void CMainFrame::OnNextPane() { m_wndSplitter.ActivateNextPane(); }
 
 void CMainFrame::OnHelpContents() {
-  // The help file is the program's path with the extension ".HLP"; where the system has no help
-  // engine for it (or the file is missing), the user guide beside the program opens instead.
+  // Where the system has no help engine for the help file (or the file is missing), the user
+  // guide beside the program opens instead, in the language the menus speak.
   wchar_t module[MAX_PATH] = L"";
   GetModuleFileNameW(nullptr, module, MAX_PATH);
-  std::wstring path = module;
-  const size_t dot = path.find_last_of(L'.');
-  const size_t slash = path.find_last_of(L'\\');
-  const std::wstring stem = dot != std::wstring::npos && (slash == std::wstring::npos || dot > slash)
-                                ? path.substr(0, dot)
-                                : path;
-  const std::wstring help = stem + L".HLP";
+  const std::u16string program = ToU16(module);
+  const std::wstring help = ToWide(HelpFilePath(program));
   if (GetFileAttributesW(help.c_str()) != INVALID_FILE_ATTRIBUTES &&
       WinHelpW(hwnd(), help.c_str(), HELP_CONTEXT, 1)) {
     return;
   }
-  const std::wstring folder = slash != std::wstring::npos ? path.substr(0, slash) : L".";
-  const std::wstring guide = folder + L"\\zephic-guide.html";
-  ShellExecuteW(hwnd(), L"open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const UiLanguage language =
+      ResourceLanguage() == kEnglishLanguageId ? UiLanguage::English : UiLanguage::Japanese;
+  for (const std::u16string& path : GuidePaths(program, language)) {
+    const std::wstring guide = ToWide(path);
+    if (GetFileAttributesW(guide.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    ShellExecuteW(hwnd(), L"open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return;
+  }
 }
 
 // ---- palettes --------------------------------------------------------------------------------
