@@ -127,8 +127,7 @@ pictures() {  # language (ja|en) setting-value out-folder
   dialog=$(driver open capture) || fail "The capture dialog did not open"
   driver choose "$dialog" "$sample" || fail "The example dialog is not in the capture list"
   shoot "$dialog" "$out/capture-dialog.png" || return 1
-  driver press "$dialog" ok || fail "The capture dialog did not close"
-  driver captured "$sample" || fail "The capture did not arrive"
+  driver capture "$dialog" "$sample" || fail "The capture did not arrive"
 
   dialog=$(driver open selection-frame) || fail "The selection frame did not open"
   # A range round the format group: the selection frame magnifies its corners.
@@ -180,6 +179,10 @@ if [ ${#stale[@]} -gt 0 ]; then
   echo "The guide's pictures no longer show the program as it is:" >&2
   printf '  %s\n' "${stale[@]}" >&2
   echo "Make them anew with:  bash scripts/make_guide_pictures.sh" >&2
+  made="${TMPDIR:-/tmp}/zephic-guide-pictures"
+  rm -rf "$made"
+  cp -r "$WORK/ja" "$WORK/en" "$(mkdir -p "$made" && echo "$made")/" 2>/dev/null &&
+    echo "(the pictures made now are in $made)" >&2
   exit 1
 fi
 echo "The guide's pictures show the program as it is"

@@ -14,9 +14,9 @@
 // DIALOG and WINDOW are selectors as printed (hwnd=0x...) or window titles.
 //   zephic_guide_driver point                  rest the pointer on the main window's tree, so
 //                                              the program has a pointer of its own to show
-//   zephic_guide_driver captured WINDOW        once the main window has given way to the
-//                                              capture, bring WINDOW to the front; then wait
-//                                              until the capture has filled the control tree
+//   zephic_guide_driver capture DIALOG WINDOW  press OK in the capture dialog; once the main
+//                                              window has given way, bring WINDOW to the front;
+//                                              wait until the capture has filled the tree
 //   zephic_guide_driver front WINDOW           make WINDOW the active window
 //   zephic_guide_driver drag X1 Y1 X2 Y2       drag a range in the picture view (client pixels)
 //   zephic_guide_driver quit                   close the main window; wait until the program ends
@@ -272,10 +272,13 @@ int Front(HWND window) {
 }
 
 // The window captured is brought to the front while the main window is minimised: its title
-// bar is then drawn active in the capture, as it would be after the user's last click.
-int Captured(HWND target) {
+// bar is then drawn active in the capture, as it would be after the user's last click. The
+// capture comes a second after OK, so pressing OK and bringing the window to the front happen
+// here together, without a program start between them.
+int Capture(HWND dialog, HWND target) {
   HWND frame = MainFrame();
   if (frame == nullptr || !IsWindow(target)) return 2;
+  if (Press(dialog, IDOK) != 0) return 2;
   if (!WaitFor([&] { return IsIconic(frame) != FALSE; })) return 2;
   SetForegroundWindow(target);
   const bool filled = WaitFor([&] {
@@ -327,7 +330,7 @@ int wmain(int argc, wchar_t** argv) {
     return id ? Press(WindowOf(argv[2]), *id) : 1;
   }
   if (verb == L"point" && argc == 2) return PointAtTree();
-  if (verb == L"captured" && argc == 3) return Captured(WindowOf(argv[2]));
+  if (verb == L"capture" && argc == 4) return Capture(WindowOf(argv[2]), WindowOf(argv[3]));
   if (verb == L"front" && argc == 3) return Front(WindowOf(argv[2]));
   if (verb == L"drag" && argc == 6) {
     return Drag(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]));
