@@ -8,6 +8,7 @@
 #include "app/FramePlacement.h"
 #include "app/Globals.h"
 #include "app/HelpFiles.h"
+#include "app/HelpFiles_win.h"
 #include "app/OptionSheet.h"
 #include "app/StatusTexts.h"
 #include "app/ZoomSteps.h"
@@ -230,11 +231,9 @@ void CMainFrame::OnHelpContents() {
   }
   const UiLanguage language =
       ResourceLanguage() == kEnglishLanguageId ? UiLanguage::English : UiLanguage::Japanese;
-  for (const std::u16string& path : GuidePaths(program, language)) {
-    const std::wstring guide = ToWide(path);
-    if (GetFileAttributesW(guide.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+  const std::wstring guide = ExistingGuidePath(module, language);
+  if (!guide.empty()) {
     ShellExecuteW(hwnd(), L"open", guide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return;
   }
 }
 
