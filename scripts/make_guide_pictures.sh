@@ -175,6 +175,12 @@ for kept in "$GUIDE"/ja/*.png "$GUIDE"/en/*.png; do
   name=${kept#"$GUIDE"/}
   [ -e "$WORK/$name" ] || stale+=("docs/guide/$name (no longer made)")
 done
+# Every picture a guide shows is one of those made.
+for page in zephic-guide.html zephic-guide-en.html; do
+  for src in $(grep -o 'src="guide/[^"]*"' "$ROOT/docs/$page" | sed 's/^src="guide\///; s/"$//'); do
+    [ -e "$WORK/$src" ] || stale+=("docs/$page shows guide/$src, which is not made")
+  done
+done
 if [ ${#stale[@]} -gt 0 ]; then
   echo "The guide's pictures no longer show the program as it is:" >&2
   printf '  %s\n' "${stale[@]}" >&2
