@@ -120,7 +120,7 @@ if build windows "$BUILD/mingw" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x8
     zephic_start_wineserver
     echo "== Win32 suite at depth $depth on $DISPLAY"
     if [ "$depth" = 24 ]; then
-      run_ctest "wine depth 24" "$BUILD/mingw"
+      run_ctest "wine depth 24" "$BUILD/mingw" -E '^TwoMonitors\.'
     else
       ZEPHIC_SCREEN_DEPTH=$depth run_ctest "wine depth $depth" "$BUILD/mingw" -R '^(GrabWindow|DibGdiBridge)\.'
     fi
@@ -134,6 +134,11 @@ if build windows "$BUILD/mingw" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x8
     zephic_start_wineserver
     echo "== Win32 two-monitor tests on $DISPLAY"
     run_ctest "wine two monitors" "$BUILD/mingw" -R '^TwoMonitors\.'
+    # They skip when Wine reports one monitor: here that means the display was not set up.
+    if grep -q '(Skipped)' "$BUILD/mingw/ctest-wine two monitors.log"; then
+      echo "Wine reported one monitor on the two-monitor display"
+      record "two monitors reported" 0 1
+    fi
     zephic_stop_wineserver
     zephic_stop_two_monitors
   else

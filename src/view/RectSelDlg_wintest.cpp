@@ -243,16 +243,19 @@ TEST(RectSelDlg, OpensAtTheSavedCornerPulledOntoTheViewsMonitor) {
   info.cbSize = sizeof(info);
   ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(probe.hwnd(), MONITOR_DEFAULTTONEAREST), &info));
   const RECT work = info.rcWork;
+  // Where the window's edge lands on one axis: at the saved corner, on the work area's near
+  // edge (left or top), or with its far edge on the work area's far edge (right or bottom).
+  enum Lands { kSaved, kNearEdge, kFarEdge };
   struct Case {
     Point saved;
-    bool keepsX, keepsY;  // else the window's far edge lands on the work area's
+    Lands x, y;
   };
   const Case cases[] = {
-      {{work.left - 50, work.top + 40}, false, true},
-      {{work.left + 200, work.top + 150}, true, true},
-      {{work.right + 500, work.top + 30}, false, true},
-      {{work.left + 30, work.bottom}, true, false},
-      {{work.left - 1, -100000}, false, false},
+      {{work.left - 50, work.top + 40}, kNearEdge, kSaved},
+      {{work.left + 200, work.top + 150}, kSaved, kSaved},
+      {{work.right + 500, work.top + 30}, kFarEdge, kSaved},
+      {{work.left + 30, work.bottom}, kSaved, kFarEdge},
+      {{work.left - 1, -100000}, kNearEdge, kNearEdge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.saved.x << "," << c.saved.y);
@@ -260,16 +263,12 @@ TEST(RectSelDlg, OpensAtTheSavedCornerPulledOntoTheViewsMonitor) {
     ASSERT_TRUE(f.created);
     RECT r{};
     GetWindowRect(f.dialog->hwnd(), &r);
-    EXPECT_GE(r.left, work.left);
-    EXPECT_GE(r.top, work.top);
-    EXPECT_LE(r.right, work.right);
-    EXPECT_LE(r.bottom, work.bottom);
-    if (c.keepsX) EXPECT_EQ(r.left, c.saved.x);
-    if (c.keepsY) EXPECT_EQ(r.top, c.saved.y);
-    if (c.saved.x > work.right) EXPECT_EQ(r.right, work.right);
-    if (c.saved.y >= work.bottom) EXPECT_EQ(r.bottom, work.bottom);
-    if (c.saved.x < work.left) EXPECT_EQ(r.left, work.left);
-    if (c.saved.y < work.top) EXPECT_EQ(r.top, work.top);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    const int x[] = {c.saved.x, work.left, work.right - width};
+    const int y[] = {c.saved.y, work.top, work.bottom - height};
+    EXPECT_EQ(r.left, x[c.x]);
+    EXPECT_EQ(r.top, y[c.y]);
   }
 }
 
@@ -367,8 +366,11 @@ TEST(TwoMonitors, SelectionFrameLandsOnThePictureViewsMonitor) {
       GetWindowRect(dialog.hwnd(), &r);
       const Rect placed = RectOf(r);
       EXPECT_EQ(IntersectRects(placed, home.work), placed) << "inside the view's work area";
-      // A corner the view's monitor can show stays where it was saved.
-      if (saved.x == home.work.left + 30) EXPECT_EQ((Point{r.left, r.top}), saved);
+      // A window that fits the view's work area at its saved corner stays there.
+      const Rect atSaved = OffsetRectBy(placed, saved.x - r.left, saved.y - r.top);
+      if (IntersectRects(atSaved, home.work) == atSaved) {
+        EXPECT_EQ((Point{r.left, r.top}), saved);
+      }
     }
   }
 }
