@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds ZEPHIC and runs every test suite: the portable suite natively and under the address
 # and undefined-behaviour sanitizers, the fuzz targets for a bounded time, and the Win32 suite
-# under Wine on private Xvfb displays of depth 24, 16 and 8. Ends with one line
-# "N passed, M failed" summing all suites; exits non-zero on any failure.
+# under Wine on private Xvfb displays of depth 24, 16 and 8, its two-monitor tests on a display
+# of two monitors. Ends with one line "N passed, M failed" summing all suites; exits non-zero on
+# any failure.
 #
 #   bash scripts/test.sh            (as root it installs missing Debian packages first)
 #
@@ -109,7 +110,7 @@ fi
 if build windows "$BUILD/mingw" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
      -DCMAKE_BUILD_TYPE=Release; then
   prefix="$BUILD/wineprefix"
-  trap 'zephic_stop_wineserver; zephic_stop_xvfb; zephic_remove_prefix' EXIT
+  trap 'zephic_stop_wineserver; zephic_stop_two_monitors; zephic_remove_prefix' EXIT
   for depth in 24 16 8; do
     zephic_start_xvfb "$depth" || { record "wine depth $depth" 0 1; continue; }
     if [ "$depth" = 24 ]; then
@@ -119,13 +120,30 @@ if build windows "$BUILD/mingw" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x8
     zephic_start_wineserver
     echo "== Win32 suite at depth $depth on $DISPLAY"
     if [ "$depth" = 24 ]; then
-      run_ctest "wine depth 24" "$BUILD/mingw"
+      run_ctest "wine depth 24" "$BUILD/mingw" -E '^TwoMonitors\.'
     else
       ZEPHIC_SCREEN_DEPTH=$depth run_ctest "wine depth $depth" "$BUILD/mingw" -R '^(GrabWindow|DibGdiBridge)\.'
     fi
     zephic_stop_wineserver
     zephic_stop_xvfb
   done
+  # The grab, list and placement tests once more on two monitors side by side, the primary one
+  # on the right, so the other lies at negative coordinates.
+  if zephic_start_two_monitors; then
+    zephic_monitors_from_xinerama
+    zephic_start_wineserver
+    echo "== Win32 two-monitor tests on $DISPLAY"
+    run_ctest "wine two monitors" "$BUILD/mingw" -R '^TwoMonitors\.'
+    # They skip when Wine reports one monitor: here that means the display was not set up.
+    if grep -q '(Skipped)' "$BUILD/mingw/ctest-wine two monitors.log"; then
+      echo "Wine reported one monitor on the two-monitor display"
+      record "two monitors reported" 0 1
+    fi
+    zephic_stop_wineserver
+    zephic_stop_two_monitors
+  else
+    record "wine two monitors" 0 1
+  fi
   zephic_remove_prefix
   trap - EXIT
 fi

@@ -22,3 +22,22 @@ TEST(MainFramePlacement, SavedFrameIsCutToTheScreenOrReplaced) {
     EXPECT_EQ(MainFramePlacement(screen, c.saved), c.placed);
   }
 }
+
+TEST(MainFramePlacement, AFrameOnAMonitorLeftOfThePrimaryOneStaysThere) {
+  const Rect desk{-1280, -200, 1920, 1080};
+  struct Case {
+    const char* name;
+    Rect saved;
+    Rect placed;
+  };
+  const Case cases[] = {
+      {"on the left monitor", {-1000, -150, -200, 600}, {-1000, -150, -200, 600}},
+      {"across both monitors", {-300, 100, 500, 700}, {-300, 100, 500, 700}},
+      {"partly left of every monitor", {-1500, 100, -1000, 700}, {-1280, 100, -1000, 700}},
+      {"wholly left of every monitor", {-3000, 100, -1280, 700}, kDefaultMainFrame},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MainFramePlacement(desk, c.saved), c.placed);
+  }
+}

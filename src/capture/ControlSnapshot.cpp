@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "capture/ControlItemText.h"
+#include "geometry/ScreenGeometry.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ struct PendingChain {
 
 ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
                                const Rect& screenArea) {
-  // The screen area starts at (0, 0) and never reaches negative coordinates. Holding the clip
-  // there keeps the capture offset and every moved edge inside 32 bits whatever the caller
+  // Monitors left of or above the primary one give the screen area negative coordinates. The
+  // clip keeps the capture offset and every moved edge inside 32 bits whatever the caller
   // passes.
-  const Rect clip = IntersectRects(screenArea, Rect{0, 0, INT32_MAX, INT32_MAX});
+  const Rect clip = GrabClip(screenArea);
   const bool desktopCapture = target == windows.DesktopWindow();
 
   ControlSnapshot snapshot;
@@ -65,9 +66,7 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
   const Rect bounds = desktopCapture ? clip : windows.FrameBounds(target).value_or(Rect{});
   const Rect grabbed = IntersectRects(clip, bounds);
   snapshot.captureOffset = Point{-grabbed.left, -grabbed.top};
-  const int32_t dx = snapshot.captureOffset.x;
-  const int32_t dy = snapshot.captureOffset.y;
-  snapshot.controlRects.push_back(OffsetRectBy(grabbed, dx, dy));
+  snapshot.controlRects.push_back(ScreenToPicture(grabbed, grabbed));
   snapshot.items.push_back(ControlItem{-1, ControlItemText(rootCaption, rootClass),
                                        ControlKindOf(rootClass, 0, true), 0});
 
@@ -96,7 +95,7 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     if (!recordable) continue;
 
     const uint32_t entry = static_cast<uint32_t>(snapshot.items.size());
-    snapshot.controlRects.push_back(OffsetRectBy(recordable->visiblePart, dx, dy));
+    snapshot.controlRects.push_back(ScreenToPicture(recordable->visiblePart, grabbed));
     snapshot.items.push_back(
         ControlItem{parentItem, ControlItemText(recordable->caption, recordable->className),
                     ControlKindOf(recordable->className, recordable->style, false), entry});

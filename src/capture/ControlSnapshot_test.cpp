@@ -144,6 +144,33 @@ TEST(RecordControls, ClipsToTheScreenAreaThenMovesByTheOffset) {
   ExpectConsistentNumbering(snapshot);
 }
 
+// A desk with one monitor left of the primary one and another above it: the screen area
+// starts at negative coordinates, and picture pixel (0, 0) is its top-left corner.
+TEST(RecordControls, MonitorsLeftOfAndAboveThePrimaryOneAreRecordedFromTheirCorner) {
+  const Rect desk{-1280, -900, 1920, 1080};
+  FakeWindowSource windows(desk);
+  windows.Add(windows.Desktop(), Control(u"left", u"AppFrame", {-1000, -800, -600, -500}));
+  const WindowId across =
+      windows.Add(windows.Desktop(), Control(u"across", u"AppFrame", {-200, 100, 300, 400}));
+  windows.Add(across, Control(u"on the left part", u"Static", {-150, 150, -50, 200}));
+  windows.Add(windows.Desktop(), Control(u"beyond", u"AppFrame", {-3000, 0, -1290, 400}));
+
+  const ControlSnapshot desktop = RecordControls(windows, windows.Desktop(), desk);
+  EXPECT_EQ(desktop.captureOffset, (Point{1280, 900}));
+  EXPECT_EQ(TextsOf(desktop),
+            (std::vector<std::u16string>{u"\"\":#32769", u"\"left\":AppFrame",
+                                         u"\"across\":AppFrame", u"\"on the left part\":Static"}));
+  EXPECT_EQ(desktop.controlRects, (std::vector<Rect>{{0, 0, 3200, 1980},
+                                                     {280, 100, 680, 400},
+                                                     {1080, 1000, 1580, 1300},
+                                                     {1130, 1050, 1230, 1100}}));
+
+  // A window across the two monitors is recorded whole, from its own corner.
+  const ControlSnapshot window = RecordControls(windows, across, desk);
+  EXPECT_EQ(window.captureOffset, (Point{200, -100}));
+  EXPECT_EQ(window.controlRects, (std::vector<Rect>{{0, 0, 500, 300}, {50, 50, 150, 100}}));
+}
+
 TEST(RecordControls, AWindowWhollyOffScreenIsTheEmptyRootAtOffsetZero) {
   FakeWindowSource windows(kScreen);
   const WindowId root =

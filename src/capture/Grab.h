@@ -6,12 +6,13 @@
 #include "ui/Handles.h"
 
 // Copies the on-screen pixels of `target` (a top-level window, or the desktop window for the
-// whole screen area) into a new display-compatible bitmap, with the system palette on a
-// palette display, and draws the current cursor into it when `drawCursor` is 1. Whatever
-// `bitmap` and `palette` held before is deleted first. Returns whether the pixel copy worked.
+// whole virtual screen, every monitor included) into a new display-compatible bitmap, with the
+// system palette on a palette display, and draws the current cursor into it when `drawCursor`
+// is 1. Whatever `bitmap` and `palette` held before is deleted first. Returns whether the pixel
+// copy worked.
 //
-// The bitmap has the size of the target's bounds; the on-screen part of them lands in its
-// top-left corner. When the bounds start left of or above the screen area, the cursor is placed
-// relative to that on-screen part as well, so pixels, cursor and control rectangles share one
-// origin: the top-left corner of what was grabbed.
+// The bitmap has the size of the target's bounds; the part of them on the virtual screen lands
+// in its top-left corner. Pixels, cursor and control rectangles share one origin: the top-left
+// corner of what was grabbed, so a desktop picture starts at the virtual screen's corner and a
+// window across two monitors is grabbed whole.
 bool GrabWindow(HWND target, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor);

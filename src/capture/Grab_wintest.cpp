@@ -59,12 +59,12 @@ void ExpectSamePixels(const Grabbed& picture, RECT part, const Grabbed& desktop,
 
 }  // namespace
 
-TEST(GrabWindow, ScreenAreaStartsAtTheOrigin) {
+TEST(GrabWindow, ScreenAreaIsTheVirtualScreen) {
   const RECT area = GetScreenArea();
-  EXPECT_EQ(area.left, 0);
-  EXPECT_EQ(area.top, 0);
-  EXPECT_EQ(area.right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-  EXPECT_EQ(area.bottom, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  EXPECT_EQ(area.left, GetSystemMetrics(SM_XVIRTUALSCREEN));
+  EXPECT_EQ(area.top, GetSystemMetrics(SM_YVIRTUALSCREEN));
+  EXPECT_EQ(area.right - area.left, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(area.bottom - area.top, GetSystemMetrics(SM_CYVIRTUALSCREEN));
 }
 
 TEST(GrabWindow, WindowIsGrabbedPixelExactlyWithItsFrame) {
@@ -88,8 +88,9 @@ TEST(GrabWindow, WindowIsGrabbedPixelExactlyWithItsFrame) {
     compared = {client.x - bounds.left, client.y - bounds.top,
                 client.x - bounds.left + inside.right, client.y - bounds.top + inside.bottom};
   }
+  const RECT area = GetScreenArea();
   ExpectSamePixels(grab, compared, desktop,
-                   {bounds.left + compared.left, bounds.top + compared.top});
+                   {bounds.left + compared.left - area.left, bounds.top + compared.top - area.top});
 
   // And its client area is the painted pattern where the display can show it exactly.
   if (ScreenDepth() >= 24) {
@@ -108,11 +109,15 @@ TEST(GrabWindow, DesktopGrabShowsWhatCoversWhat) {
   PaintedTestWindow above({300, 300, 500, 500}, WS_POPUP, [](int, int) { return RGB(0, 0, 255); });
   const Grabbed desktop = Grab(GetDesktopWindow(), 0);
   const RECT area = GetScreenArea();
-  EXPECT_EQ(desktop.width, area.right);
-  EXPECT_EQ(desktop.height, area.bottom);
-  EXPECT_EQ(BlockPixel(desktop.block, 250, 250), RGB(255, 0, 0));
-  EXPECT_EQ(BlockPixel(desktop.block, 350, 350), RGB(0, 0, 255)) << "the covering window";
-  EXPECT_EQ(BlockPixel(desktop.block, 450, 450), RGB(0, 0, 255));
+  EXPECT_EQ(desktop.width, area.right - area.left);
+  EXPECT_EQ(desktop.height, area.bottom - area.top);
+  // Picture pixel (0, 0) is the virtual screen's top-left corner.
+  const auto at = [&](int x, int y) {
+    return BlockPixel(desktop.block, uint32_t(x - area.left), uint32_t(y - area.top));
+  };
+  EXPECT_EQ(at(250, 250), RGB(255, 0, 0));
+  EXPECT_EQ(at(350, 350), RGB(0, 0, 255)) << "the covering window";
+  EXPECT_EQ(at(450, 450), RGB(0, 0, 255));
 }
 
 TEST(GrabWindow, CursorIsDrawnAtItsTopLeftCornerOnlyWhenAsked) {
@@ -177,7 +182,8 @@ TEST(GrabWindow, WindowOverTheScreenEdgesKeepsItsSizeWithTheVisiblePartTopLeft) 
   const Case cases[] = {
       {"beyond the right and bottom edges",
        {area.right - 120, area.bottom - 90, area.right + 80, area.bottom + 60}},
-      {"beyond the left and top edges", {-70, -40, 130, 110}},
+      {"beyond the left and top edges",
+       {area.left - 70, area.top - 40, area.left + 130, area.top + 110}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,6 +197,6 @@ TEST(GrabWindow, WindowOverTheScreenEdgesKeepsItsSizeWithTheVisiblePartTopLeft) 
     IntersectRect(&visible, &area, &bounds);
     const Grabbed desktop = Grab(GetDesktopWindow(), 0);
     ExpectSamePixels(grab, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
-                     desktop, {visible.left, visible.top});
+                     desktop, {visible.left - area.left, visible.top - area.top});
   }
 }

@@ -3,10 +3,18 @@
 
 #include <windows.h>
 
-// (0, 0, W, H): the virtual screen's size on NT 5 and later, else the primary screen's. It
-// always starts at (0, 0), whatever the virtual screen's real origin, so monitors left of or
-// above the primary one fall outside it.
+#include <vector>
+
+#include "geometry/ScreenGeometry.h"
+
+// The virtual screen on NT 5 and later (every monitor, those left of or above the primary one
+// at negative coordinates), else the primary screen from (0, 0). A desktop capture grabs it
+// whole; windows wholly outside it are neither listed nor recorded.
 RECT GetScreenArea();
+
+// Every monitor with its work area, in the order the platform enumerates them; empty only when
+// the platform cannot tell.
+std::vector<MonitorAreas> ListMonitors();
 
 // The window's extended frame bounds as the desktop window manager reports them (without the
 // invisible resizing borders). Where the window manager cannot tell (no composition, or Wine),

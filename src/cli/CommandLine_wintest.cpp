@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -14,7 +15,9 @@
 #include "capture/ControlSnapshot.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
+#include "geometry/Rect_win.h"
 #include "cli/CliRun.h"
+#include "cli/CliWindows.h"
 #include "cli/SampleWindow.h"
 #include "image/PackedDib.h"
 #include "transfer/PngReader.h"
@@ -484,4 +487,35 @@ TEST(CommandLine, TheWindowSavesTheSameMapAsTheCommandLine) {
   EXPECT_FALSE(t.frame->SaveControlMapTo(TransferScope::Range,
                                          std::wstring(htmlPath.begin(), htmlPath.end())))
       << "no range selected";
+}
+
+// On a display of two monitors, the listing reaches the one that is not primary, and its
+// desktop entry spans both.
+TEST(TwoMonitors, CommandLineListsWindowsOnEveryMonitor) {
+  const std::vector<MonitorAreas> monitors = ListMonitors();
+  if (monitors.size() < 2) {
+    GTEST_SKIP() << "the display reports " << monitors.size()
+                 << " monitor(s); this test needs two (an X display of two screens joined by "
+                    "Xinerama)";
+  }
+  const auto other = std::find_if(monitors.begin(), monitors.end(), [](const MonitorAreas& m) {
+    return m.monitor.left != 0 || m.monitor.top != 0;
+  });
+  ASSERT_NE(other, monitors.end());
+  SampleWindow sample(kTitle, other->monitor.left + 40, other->monitor.top + 40);
+  PumpMessages(150);
+
+  const std::vector<WindowFacts> windows = ListCaptureWindows();
+  ASSERT_FALSE(windows.empty());
+  EXPECT_TRUE(windows.front().desktop);
+  EXPECT_EQ(windows.front().rect, VirtualScreenOf(monitors));
+  const auto listed = std::find_if(windows.begin(), windows.end(), [&](const WindowFacts& w) {
+    return w.window == WindowIdOf(sample.hwnd());
+  });
+  ASSERT_NE(listed, windows.end());
+  EXPECT_EQ(listed->rect, RectOf(GetFrameBounds(sample.hwnd())));
+
+  StringOutput list;
+  ASSERT_EQ(RunCli({u"list"}, list), kCliDone) << list.err;
+  EXPECT_NE(list.out.find("ZEPHIC command line sample\n"), std::string::npos) << list.out;
 }

@@ -1,5 +1,7 @@
 #include "view/RectSelDlg.h"
 
+#include "capture/ScreenArea.h"
+#include "geometry/Rect_win.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/Window.h"
@@ -93,19 +95,22 @@ BOOL CRectSelDlg::OnInitDialog() {
   return TRUE;
 }
 
-// Opens at the saved corner pulled onto the primary screen, sized so that the client area is
-// exactly 80 x 80 whatever the frame's metrics. The size comes from the window rectangle, the
-// measure MoveWindow takes: the window manager's visible frame bounds leave out invisible
-// borders, and sizing by them would cut the client area short by those borders.
+// Opens at the saved corner pulled onto the work area of the picture view's monitor, sized so
+// that the client area is exactly 80 x 80 whatever the frame's metrics. The size comes from the
+// window rectangle, the measure MoveWindow takes: the window manager's visible frame bounds
+// leave out invisible borders, and sizing by them would cut the client area short by those
+// borders.
 void CRectSelDlg::PlaceWindow() {
-  const Point at = SelectionFramePosition(m_ptPosition, GetSystemMetrics(SM_CXSCREEN),
-                                          GetSystemMetrics(SM_CYSCREEN));
   RECT window{};
   RECT client{};
   GetWindowRect(hwnd(), &window);
   GetClientRect(hwnd(), &client);
   const int width = (window.right - window.left) - (client.right - client.left) + kClientSize;
   const int height = (window.bottom - window.top) - (client.bottom - client.top) + kClientSize;
+  RECT view{};
+  GetWindowRect(m_pView != nullptr ? m_pView : hwnd(), &view);
+  const Point at =
+      SelectionFramePosition(m_ptPosition, width, height, RectOf(view), ListMonitors());
   MoveWindow(hwnd(), at.x, at.y, width, height, TRUE);
 }
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "capture/ScreenArea.h"
+#include "geometry/Rect_win.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
@@ -235,16 +237,25 @@ TEST(RectSelDlg, TwoQuickClicksAreTwoNudges) {
   EXPECT_EQ(f.view.nudges, expected);
 }
 
-TEST(RectSelDlg, OpensAtTheSavedCornerPulledOntoTheScreen) {
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
+TEST(RectSelDlg, OpensAtTheSavedCornerPulledOntoTheViewsMonitor) {
+  RecordingView probe;
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(probe.hwnd(), MONITOR_DEFAULTTONEAREST), &info));
+  const RECT work = info.rcWork;
+  // Where the window's edge lands on one axis: at the saved corner, on the work area's near
+  // edge (left or top), or with its far edge on the work area's far edge (right or bottom).
+  enum Lands { kSaved, kNearEdge, kFarEdge };
   struct Case {
     Point saved;
-    POINT expected;
+    Lands x, y;
   };
   const Case cases[] = {
-      {{-50, 40}, {0, 40}},         {{200, 150}, {200, 150}}, {{width + 500, 30}, {width, 30}},
-      {{30, height}, {30, height}}, {{-1, -100000}, {0, 0}},
+      {{work.left - 50, work.top + 40}, kNearEdge, kSaved},
+      {{work.left + 200, work.top + 150}, kSaved, kSaved},
+      {{work.right + 500, work.top + 30}, kFarEdge, kSaved},
+      {{work.left + 30, work.bottom}, kSaved, kFarEdge},
+      {{work.left - 1, -100000}, kNearEdge, kNearEdge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.saved.x << "," << c.saved.y);
@@ -252,8 +263,12 @@ TEST(RectSelDlg, OpensAtTheSavedCornerPulledOntoTheScreen) {
     ASSERT_TRUE(f.created);
     RECT r{};
     GetWindowRect(f.dialog->hwnd(), &r);
-    EXPECT_EQ(r.left, c.expected.x);
-    EXPECT_EQ(r.top, c.expected.y);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    const int x[] = {c.saved.x, work.left, work.right - width};
+    const int y[] = {c.saved.y, work.top, work.bottom - height};
+    EXPECT_EQ(r.left, x[c.x]);
+    EXPECT_EQ(r.top, y[c.y]);
   }
 }
 
@@ -322,5 +337,40 @@ TEST(RectSelDlg, ClosedWindowLeavesNoHandleBehind) {
     dialog.DestroyWindow();
     EXPECT_EQ(HandleCounts::Gdi(), gdi);
     EXPECT_EQ(HandleCounts::User(), user) << "the arrow images outlive the window";
+  }
+}
+
+// On a display of two monitors: the window follows the picture view to the other monitor, and
+// a corner saved on a monitor the view is not on is pulled onto the view's.
+TEST(TwoMonitors, SelectionFrameLandsOnThePictureViewsMonitor) {
+  const std::vector<MonitorAreas> monitors = ListMonitors();
+  if (monitors.size() < 2) {
+    GTEST_SKIP() << "the display reports " << monitors.size()
+                 << " monitor(s); this test needs two (an X display of two screens joined by "
+                    "Xinerama)";
+  }
+  for (size_t viewOn = 0; viewOn < 2; ++viewOn) {
+    const MonitorAreas& home = monitors[viewOn];
+    const MonitorAreas& away = monitors[1 - viewOn];
+    for (const Point saved :
+         {Point{away.work.left + 20, away.work.top + 20},
+          Point{home.work.left + 30, home.work.top + 30}, Point{-100000, 100000}}) {
+      SCOPED_TRACE(testing::Message()
+                   << "view on monitor " << viewOn << ", saved " << saved.x << "," << saved.y);
+      RecordingView view;
+      MoveWindow(view.hwnd(), home.monitor.left + 200, home.monitor.top + 200, 120, 120, TRUE);
+      Point position = saved;
+      CRectSelDlg dialog(position);
+      ASSERT_TRUE(dialog.Create(IDD_RECTSEL, view.hwnd()));
+      RECT r{};
+      GetWindowRect(dialog.hwnd(), &r);
+      const Rect placed = RectOf(r);
+      EXPECT_EQ(IntersectRects(placed, home.work), placed) << "inside the view's work area";
+      // A window that fits the view's work area at its saved corner stays there.
+      const Rect atSaved = OffsetRectBy(placed, saved.x - r.left, saved.y - r.top);
+      if (IntersectRects(atSaved, home.work) == atSaved) {
+        EXPECT_EQ((Point{r.left, r.top}), saved);
+      }
+    }
   }
 }

@@ -152,9 +152,9 @@ std::optional<ArrowKeyAction> PlanArrowKey(int virtualKey, Point pointer, const 
   return action;
 }
 
-Point SelectionFramePosition(Point saved, int32_t screenWidth, int32_t screenHeight) {
-  Point p{std::max(saved.x, 0), std::max(saved.y, 0)};
-  if (p.x >= screenWidth) p.x = screenWidth;
-  if (p.y >= screenHeight) p.y = screenHeight;
-  return p;
+Point SelectionFramePosition(Point saved, int32_t width, int32_t height, const Rect& view,
+                             std::span<const MonitorAreas> monitors) {
+  const std::optional<size_t> monitor = ChooseMonitor(view, monitors);
+  if (!monitor) return saved;
+  return KeepInside(saved, width, height, monitors[*monitor].work);
 }

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "geometry/Rect.h"
+#include "geometry/ScreenGeometry.h"
 #include "view/ViewGeometry.h"
 
 enum ViewMode { VM_IDLE = 0, VM_DRAGGING = 1, VM_STAMPING = 2 };
@@ -112,6 +114,9 @@ std::optional<ArrowKeyAction> PlanArrowKey(int virtualKey, Point pointer, const 
                                            const ScrollBarState& horizontal,
                                            const ScrollBarState& vertical);
 
-// The saved top-left corner of the selection-frame window pulled onto the primary screen:
-// not left of or above 0, and not beyond its width or height.
-Point SelectionFramePosition(Point saved, int32_t screenWidth, int32_t screenHeight);
+// Where the selection-frame window of `width` x `height` opens: the saved top-left corner,
+// moved just enough that the window lies inside the work area of the monitor that shows most
+// of the picture view (`view`, screen coordinates), so it is never off every monitor. Without
+// any monitor the saved corner stays.
+Point SelectionFramePosition(Point saved, int32_t width, int32_t height, const Rect& view,
+                             std::span<const MonitorAreas> monitors);

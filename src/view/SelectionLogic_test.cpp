@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
 
 namespace {
 
@@ -309,23 +310,38 @@ TEST(ArrowKeys, MoveThePointerByAPictureOrScrollAtTheEdge) {
   EXPECT_FALSE(PlanArrowKey(0x41, {300, 300}, visible, 1, 1, middle, middle));
 }
 
-TEST(SelectionFramePosition, IsPulledBackOntoThePrimaryScreen) {
+TEST(SelectionFramePosition, LandsOnTheWorkAreaOfThePictureViewsMonitor) {
+  // The primary monitor with a task bar at the bottom, a smaller one on its left whose work
+  // area leaves a bar at the top, and one above the primary one.
+  const std::vector<MonitorAreas> desk{
+      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}},
+      {{-1280, 56, 0, 1080}, {-1280, 96, 0, 1080}},
+      {{200, -1200, 2120, 0}, {200, -1200, 2120, 0}},
+  };
+  const Rect onPrimary{300, 300, 1200, 900};
+  const Rect mostlyLeft{-900, 200, 100, 800};
+  const Rect onTop{400, -1000, 1000, -300};
   struct Case {
     const char* name;
+    Rect view;
     Point saved;
     Point placed;
   };
   const Case cases[] = {
-      {"on the screen", {300, 200}, {300, 200}},
-      {"left of the screen", {-50, 40}, {0, 40}},
-      {"above the screen", {40, -1}, {40, 0}},
-      {"beyond the right edge", {5000, 40}, {1920, 40}},
-      {"on the right edge", {1920, 40}, {1920, 40}},
-      {"just inside the bottom edge", {10, 1079}, {10, 1079}},
-      {"beyond both", {3000, 3000}, {1920, 1080}},
+      {"on the view's monitor", onPrimary, {300, 200}, {300, 200}},
+      {"left of the primary monitor", onPrimary, {-50, 40}, {0, 40}},
+      {"beyond the right edge", onPrimary, {5000, 40}, {1820, 40}},
+      {"into the task bar", onPrimary, {10, 1000}, {10, 960}},
+      {"on another monitor", onPrimary, {-600, 500}, {0, 500}},
+      {"view mostly on the left monitor", mostlyLeft, {300, 200}, {-100, 200}},
+      {"above the left monitor's work area", mostlyLeft, {-1000, 60}, {-1000, 96}},
+      {"view on the monitor above", onTop, {-9000, 9000}, {200, -80}},
+      {"view wholly off the desk", {-5000, -5000, -4800, -4800}, {0, 0}, {-100, 96}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(SelectionFramePosition(c.saved, 1920, 1080), c.placed);
+    EXPECT_EQ(SelectionFramePosition(c.saved, 100, 80, c.view, desk), c.placed);
   }
+  EXPECT_EQ(SelectionFramePosition({-7, 9}, 100, 80, onPrimary, {}), (Point{-7, 9}))
+      << "without monitors the saved corner stays";
 }
