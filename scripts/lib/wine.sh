@@ -4,13 +4,14 @@
 ZEPHIC_XVFB_PID=""
 ZEPHIC_OWN_PREFIX=""
 
-# Starts Xvfb at the given colour depth on the first free display from :91 on and exports
-# DISPLAY. Other sessions may use the common display numbers, so their lock files are honoured.
+# Starts Xvfb at the given colour depth (and screen size, 1280x1024 unless given) on the first
+# free display from :91 on and exports DISPLAY. Other sessions may use the common display
+# numbers, so their lock files are honoured.
 zephic_start_xvfb() {
-  local depth=${1:-24} n
+  local depth=${1:-24} size=${2:-1280x1024} n
   for n in $(seq 91 199); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${size}x$depth" -nolisten tcp >/dev/null 2>&1 &
     ZEPHIC_XVFB_PID=$!
     local i
     for i in $(seq 1 50); do
