@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "capture/ControlKind.h"
+#include "document/PictureDocument.h"
+#include "image/IndexedConvert.h"
 #include "image/DibGdi.h"
 #include "image/PackedDib.h"
 #include "resource.h"
@@ -296,20 +299,36 @@ void Repaint(HWND window) {
 struct Command {
   const char* name;
   UINT id;
+  int bits;  // 0 for a transform
+  std::span<const uint8_t> palette;
+  PictureTransform transform;
 };
 
-void RunCommands(CMainFrame& frame) {
+void RunCommands(CMainFrame& frame, const PackedDib& picture) {
   HWND view = frame.View().hwnd();
   const double floor = ReadAndShowFloor(frame.View().GetPictureBitmap(), view);
+  const PictureTransform none = PictureTransform::kMirror;
   const Command commands[] = {
-      {"to 1 bit", ID_COLOR_1BIT},         {"to 4 bits (standard)", ID_COLOR_4BITS_FIXED},
-      {"to 4 bits (popular)", ID_COLOR_4BITS}, {"to 8 bits (popular)", ID_COLOR_8BITS},
-      {"to 16 bits", ID_COLOR_16BITS},     {"to 24 bits", ID_COLOR_24BITS},
-      {"greyscale", ID_GREYSCALE},         {"negative", ID_NEGATIVE},
-      {"flip", ID_FLIP},                   {"mirror", ID_MIRROR},
-      {"rotate clockwise", ID_ROTATE_CW},  {"rotate counter-clockwise", ID_ROTATE_CCW},
-      {"rotate 180", ID_ROTATE_180},
+      {"to 1 bit", ID_COLOR_1BIT, 1, MonochromePalette(), none},
+      {"to 4 bits (standard)", ID_COLOR_4BITS_FIXED, 4, Standard16Palette(), none},
+      {"to 4 bits (popular)", ID_COLOR_4BITS, 4, {}, none},
+      {"to 8 bits (popular)", ID_COLOR_8BITS, 8, {}, none},
+      {"to 16 bits", ID_COLOR_16BITS, 16, {}, none},
+      {"to 24 bits", ID_COLOR_24BITS, 24, {}, none},
+      {"greyscale", ID_GREYSCALE, 0, {}, PictureTransform::kGreyscale},
+      {"negative", ID_NEGATIVE, 0, {}, PictureTransform::kNegative},
+      {"flip", ID_FLIP, 0, {}, PictureTransform::kFlip},
+      {"mirror", ID_MIRROR, 0, {}, PictureTransform::kMirror},
+      {"rotate clockwise", ID_ROTATE_CW, 0, {}, PictureTransform::kRotateClockwise},
+      {"rotate counter-clockwise", ID_ROTATE_CCW, 0, {}, PictureTransform::kRotateCounterClockwise},
+      {"rotate 180", ID_ROTATE_180, 0, {}, PictureTransform::kRotate180},
   };
+  // The document's share of each command, without the frame, the progress bar and the repaint.
+  PictureDocument document;
+  {
+    WindowDc screen(nullptr);
+    document.Adopt(DibCreateSection(screen.get(), picture), PictureOrigin::kFile);
+  }
   for (const Command& c : commands) {
     // Each run starts from the picture as captured, as a user trying commands one after another
     // with Undo in between.
@@ -324,6 +343,14 @@ void RunCommands(CMainFrame& frame) {
           Repaint(frame.hwnd());
         });
     Report(std::string("4K ") + c.name, t, floor, 3);
+    const Timing alone = Measure(
+        g_runs, [&] { document.Undo(); },
+        [&] {
+          const bool done = c.bits != 0 ? document.Convert(c.bits, c.palette, nullptr)
+                                        : document.Transform(c.transform, nullptr);
+          if (!done) std::printf("  (%s failed)\n", c.name);
+        });
+    Report(std::string("  document alone: ") + c.name, alone, floor, 0);
   }
   SendMessageW(frame.hwnd(), WM_COMMAND, ID_UNDO, 0);
   Repaint(frame.hwnd());
@@ -526,11 +553,12 @@ int wmain(int argc, wchar_t** argv) {
            30.0 * double(frame->Snapshot().items.size()) / 1000.0);
   }
 
-  if (!OpenPicture(*frame, MakeScreenshotPicture(3840, 2160))) {
+  const PackedDib picture = MakeScreenshotPicture(3840, 2160);
+  if (!OpenPicture(*frame, picture)) {
     std::fprintf(stderr, "the 4K picture could not be opened\n");
     return 1;
   }
-  RunCommands(*frame);
+  RunCommands(*frame, picture);
   RunPainting(*frame);
   RunClipboard(*frame, "4K");
   RunFiles(*frame);
