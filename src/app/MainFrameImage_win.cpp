@@ -9,13 +9,26 @@
 
 namespace {
 
+// The bar repaints itself on every new position, and a repaint can cost more than a percent of
+// a kernel's work on a large picture; so it moves at most every kMinStepMs, still smoothly to
+// the eye.
 class ProgressBarSink final : public ProgressSink {
  public:
   explicit ProgressBarSink(HWND bar) : bar_(bar) {}
-  void SetPos(int percent) override { SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(percent), 0); }
+  void SetPos(int percent) override {
+    if (percent == shown_) return;
+    const ULONGLONG now = GetTickCount64();
+    if (shown_ >= 0 && now - shownAt_ < kMinStepMs) return;
+    SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    shown_ = percent;
+    shownAt_ = now;
+  }
 
  private:
+  static constexpr ULONGLONG kMinStepMs = 50;
   HWND bar_;
+  int shown_ = -1;
+  ULONGLONG shownAt_ = 0;
 };
 
 // The wait cursor and the progress bar for the span of one long command.

@@ -9,6 +9,13 @@
 // and the previous range (in capture coordinates). A failed step changes nothing.
 //
 // GDI needs a reference device for palettes and DIB sections; the document uses the screen's.
+//
+// On a large picture fresh memory costs more than the commands' own work (a page fault for every
+// 4 KiB touched first), so the commands write their result straight into the bits of the DIB
+// section that holds it, and keep what they used for the next command of the same size: the
+// block the picture is read into, and the converted picture a command or Undo replaces (the
+// spare, written over by a later result of the same layout). Both go when a picture of another
+// size comes in.
 
 #include <windows.h>
 
@@ -105,19 +112,26 @@ class PictureDocument {
   // `rect` (current picture coordinates, clipped to the picture) of the current picture as a
   // packed DIB in memory / in a clipboard-ready global block. Only the lines the rectangle
   // covers are read, and the crop is written straight into the result: at most two copies of
-  // the pixels, and a full-width rectangle only one. Empty/false when the rectangle misses the
+  // the pixels, and a full-width rectangle only one (read straight into the result). Empty/false when the rectangle misses the
   // picture or memory runs out.
   [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
   GlobalMemory CropToGlobal(const Rect& rect) const;
 
  private:
   void ReplaceCurrent(PictureBitmap picture);
-  // The lines [top, bottom) of the current picture (rect's rows) and the rectangle within
-  // them; false when nothing of the picture is covered.
+  void ReleaseScratch();
+  // The lines [top, bottom) of the current picture that rect's rows cover, and the rectangle
+  // within them; false when nothing of the picture is covered.
+  bool LinesOf(const Rect& rect, uint32_t& top, uint32_t& bottom, Rect& inLines) const;
+  // Those lines read into a block of their own.
   bool ReadLinesOf(const Rect& rect, PackedDib& lines, Rect& inLines) const;
 
   PictureBitmap captured_;
   PictureBitmap converted_;
+  // Kept between commands for reuse; never shown. See the note at the top.
+  PictureBitmap spare_;
+  PackedDib source_;
+  PackedDib expanded_;
   ControlSnapshot snapshot_;
   OrientationMapping orientation_ = kIdentityOrientation;
   Rect prevRange_;

@@ -8,6 +8,8 @@
 #include "cursor/StampIcon.h"
 #include "document/PictureDocument.h"
 #include "image/ColorConvert.h"
+#include "image/Bytes.h"
+#include "image/DibDestination.h"
 #include "image/DibGdi.h"
 #include "image/IndexedConvert.h"
 #include "image/ToneTransform.h"
@@ -22,15 +24,92 @@ class ScreenDc : public WindowDc {
   ScreenDc() : WindowDc(nullptr) {}
 };
 
-// The picture a block makes on the screen's device, with its palette.
-PictureBitmap PictureFromDib(HDC dc, const PackedDib& block) {
-  PictureBitmap picture;
-  picture.bitmap = DibCreateSection(dc, block);
-  if (picture.bitmap) picture.palette = DibPaletteFromSection(dc, picture.bitmap.get());
-  return picture;
+// A result written straight into the bits of the DIB section that will hold it: the spare
+// section when it has the result's layout (its pages were touched by an earlier command, so
+// writing them costs no page faults), else a new one. A section that was handed rows but not
+// taken, because the kernel failed, goes back to the spare.
+class SectionDestination : public DibDestination {
+ public:
+  SectionDestination(HDC dc, PictureBitmap& spare) : dc_(dc), spare_(spare) {}
+  ~SectionDestination() override {
+    if (section_ && !spare_) spare_.bitmap = std::move(section_);
+  }
+  SectionDestination(const SectionDestination&) = delete;
+  SectionDestination& operator=(const SectionDestination&) = delete;
+
+  uint8_t* RowsFor(const uint8_t* head, const DibLayout& layout) override {
+    section_.reset();
+    void* bits = spare_ ? ReusableBits(spare_.bitmap.get(), head, layout) : nullptr;
+    if (bits != nullptr) {
+      section_ = std::move(spare_.bitmap);
+      spare_.reset();
+    } else {
+      section_.reset(CreateDIBSection(dc_, reinterpret_cast<const BITMAPINFO*>(head),
+                                      DIB_RGB_COLORS, &bits, nullptr, 0));
+      if (!section_ || bits == nullptr) {
+        section_.reset();
+        return nullptr;
+      }
+    }
+    // Drawing that GDI may still hold back on the section must land before the rows change.
+    GdiFlush();
+    return static_cast<uint8_t*>(bits);
+  }
+
+  // The finished picture with its palette.
+  PictureBitmap Take() {
+    PictureBitmap picture;
+    picture.bitmap = std::move(section_);
+    if (picture.bitmap) picture.palette = DibPaletteFromSection(dc_, picture.bitmap.get());
+    return picture;
+  }
+
+ private:
+  // The bits of `section` when it can hold a result headed by `head` as it is, after its colour
+  // table has been set to the head's; null otherwise.
+  void* ReusableBits(HBITMAP section, const uint8_t* head, const DibLayout& layout) const {
+    DIBSECTION ds{};
+    if (GetObjectW(section, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBits == nullptr) {
+      return nullptr;
+    }
+    const DibHeader want = ReadDibHeader(head);
+    const BITMAPINFOHEADER& have = ds.dsBmih;
+    if (have.biWidth != want.width || have.biHeight != want.height ||
+        have.biBitCount != want.bitCount || have.biCompression != want.compression ||
+        have.biXPelsPerMeter != want.xPelsPerMeter ||
+        have.biYPelsPerMeter != want.yPelsPerMeter) {
+      return nullptr;
+    }
+    const uint8_t* table = head + kDibHeaderSize;
+    if (want.compression == kBiBitfields) {
+      for (int i = 0; i < 3; ++i) {
+        if (ds.dsBitfields[i] != LoadU32(table + 4 * i)) return nullptr;
+      }
+    } else if (layout.colorCount > 0) {
+      MemoryDc memDC(CreateCompatibleDC(dc_));
+      if (!memDC) return nullptr;
+      SelectGuard select(memDC.get(), section);
+      const UINT count = static_cast<UINT>(layout.colorCount);
+      if (!select.ok() || SetDIBColorTable(memDC.get(), 0, count,
+                                           reinterpret_cast<const RGBQUAD*>(table)) != count) {
+        return nullptr;
+      }
+    }
+    return ds.dsBm.bmBits;
+  }
+
+  HDC dc_;
+  PictureBitmap& spare_;
+  GdiBitmap section_;
+};
+
+// Whether a block is 24 bits without masks: the form every conversion starts from.
+bool Is24BitRgb(const PackedDib& block) {
+  DibLayout layout;
+  return DibLayoutOf(block, layout) && layout.bitCount == 24 && layout.compression == kBiRgb;
 }
 
-bool ApplyTransform(PictureTransform transform, const PackedDib& source, PackedDib& result,
+bool ApplyTransform(PictureTransform transform, const PackedDib& source, DibDestination& result,
                     ProgressSink* progress) {
   switch (transform) {
     case PictureTransform::kRotateClockwise: return DibRotate(source, -90, result, progress);
@@ -85,13 +164,26 @@ bool PictureDocument::Adopt(GdiBitmap bitmap, PictureOrigin origin) {
 }
 
 void PictureDocument::SetPicture(PictureBitmap picture) {
+  const Rect before = captured_.Bounds();
   converted_.reset();
   captured_ = std::move(picture);
   orientation_ = kIdentityOrientation;
+  // What was kept for reuse only pays off for pictures of the same size; a picture of another
+  // size would have it sit in memory for nothing.
+  if (captured_.Bounds() != before) ReleaseScratch();
 }
 
 void PictureDocument::ReplaceCurrent(PictureBitmap picture) {
+  // The picture replaced is kept as the spare: the next command of the same layout writes
+  // into it instead of into fresh pages.
+  if (converted_) spare_ = std::move(converted_);
   converted_ = std::move(picture);
+}
+
+void PictureDocument::ReleaseScratch() {
+  spare_.reset();
+  source_.Reset();
+  expanded_.Reset();
 }
 
 // ---- commands ------------------------------------------------------------------------------
@@ -99,22 +191,22 @@ void PictureDocument::ReplaceCurrent(PictureBitmap picture) {
 bool PictureDocument::Convert(int bits, std::span<const uint8_t> fixedPalette,
                               ProgressSink* progress) {
   if (!HasPicture()) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   ScreenDc dc;
-  PackedDib source, expanded, result;
-  if (!DibFromBitmap(dc.get(), CurrentBitmap(), CurrentPalette(), source) ||
-      !DibTo24Bits(source, expanded, progress)) {
-    return false;
+  if (!DibReadBitmapInto(dc.get(), CurrentBitmap(), CurrentPalette(), source_)) return false;
+  // A 24-bit picture is its own expansion; only other depths need the block in between.
+  const PackedDib* expanded = &source_;
+  if (!Is24BitRgb(source_)) {
+    DibBlockDestination into(expanded_);
+    if (!DibTo24Bits(source_, into, progress)) return false;
+    expanded = &expanded_;
   }
-  source.Reset();
-  bool converted = false;
-  if (bits == 1 || bits == 4 || bits == 8) {
-    converted = DibToIndexed(expanded, result, fixedPalette, bits, progress);
-  } else if (bits == 16 || bits == 24 || bits == 32) {
-    converted = DibToDirect(expanded, result, bits, progress);
-  }
+  SectionDestination result(dc.get(), spare_);
+  const bool converted = bits <= 8
+                             ? DibToIndexed(*expanded, result, fixedPalette, bits, progress)
+                             : DibToDirect(*expanded, result, bits, progress);
   if (!converted) return false;
-  expanded.Reset();
-  PictureBitmap picture = PictureFromDib(dc.get(), result);
+  PictureBitmap picture = result.Take();
   if (!picture) return false;
   ReplaceCurrent(std::move(picture));
   return true;
@@ -124,13 +216,10 @@ bool PictureDocument::Transform(PictureTransform transform, ProgressSink* progre
   if (!HasPicture()) return false;
   const Rect before = Current().Bounds();
   ScreenDc dc;
-  PackedDib source, result;
-  if (!DibFromBitmap(dc.get(), CurrentBitmap(), CurrentPalette(), source) ||
-      !ApplyTransform(transform, source, result, progress)) {
-    return false;
-  }
-  source.Reset();
-  PictureBitmap picture = PictureFromDib(dc.get(), result);
+  if (!DibReadBitmapInto(dc.get(), CurrentBitmap(), CurrentPalette(), source_)) return false;
+  SectionDestination result(dc.get(), spare_);
+  if (!ApplyTransform(transform, source_, result, progress)) return false;
+  PictureBitmap picture = result.Take();
   if (!picture) return false;
   ReplaceCurrent(std::move(picture));
   if (const std::optional<OrientationStepKind> step = GeometricStep(transform)) {
@@ -140,7 +229,7 @@ bool PictureDocument::Transform(PictureTransform transform, ProgressSink* progre
 }
 
 void PictureDocument::Undo() {
-  converted_.reset();
+  if (converted_) spare_ = std::move(converted_);
   orientation_ = kIdentityOrientation;
 }
 
@@ -174,23 +263,28 @@ bool PictureDocument::MapPointToCapture(Point& point) const {
 
 // ---- crops ---------------------------------------------------------------------------------
 
-bool PictureDocument::ReadLinesOf(const Rect& rect, PackedDib& lines, Rect& inLines) const {
+bool PictureDocument::LinesOf(const Rect& rect, uint32_t& top, uint32_t& bottom,
+                              Rect& inLines) const {
   const Rect bounds = Current().Bounds();
   if (bounds.IsEmpty()) return false;
   const Rect normal{std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
                     std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
   if (normal.IsEmpty()) return false;
-  const int64_t top = std::clamp<int64_t>(normal.top, 0, bounds.bottom);
-  const int64_t bottom = std::clamp<int64_t>(normal.bottom, 0, bounds.bottom);
-  if (top >= bottom) return false;  // wholly above or below: nothing to copy
-  ScreenDc dc;
-  if (!DibFromBitmapLines(dc.get(), CurrentBitmap(), CurrentPalette(), static_cast<uint32_t>(top),
-                          static_cast<uint32_t>(bottom), lines)) {
-    return false;
-  }
-  inLines = Rect{normal.left, static_cast<int32_t>(normal.top - top), normal.right,
-                 static_cast<int32_t>(normal.bottom - top)};
+  const int64_t first = std::clamp<int64_t>(normal.top, 0, bounds.bottom);
+  const int64_t last = std::clamp<int64_t>(normal.bottom, 0, bounds.bottom);
+  if (first >= last) return false;  // wholly above or below: nothing to copy
+  top = static_cast<uint32_t>(first);
+  bottom = static_cast<uint32_t>(last);
+  inLines = Rect{normal.left, static_cast<int32_t>(normal.top - first), normal.right,
+                 static_cast<int32_t>(normal.bottom - first)};
   return true;
+}
+
+bool PictureDocument::ReadLinesOf(const Rect& rect, PackedDib& lines, Rect& inLines) const {
+  uint32_t top = 0, bottom = 0;
+  if (!LinesOf(rect, top, bottom, inLines)) return false;
+  ScreenDc dc;
+  return DibFromBitmapLines(dc.get(), CurrentBitmap(), CurrentPalette(), top, bottom, lines);
 }
 
 bool PictureDocument::CropToDib(const Rect& rect, PackedDib& out) const {
@@ -208,8 +302,27 @@ bool PictureDocument::CropToDib(const Rect& rect, PackedDib& out) const {
 }
 
 GlobalMemory PictureDocument::CropToGlobal(const Rect& rect) const {
-  PackedDib lines;
+  uint32_t top = 0, bottom = 0;
   Rect inLines;
+  if (!LinesOf(rect, top, bottom, inLines)) return GlobalMemory{};
+  if (inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
+    // Whole lines: GDI writes them straight into the clipboard block, the only copy. The
+    // block is cleared as it is made (fresh pages come cleared, so that costs nothing), as
+    // the crop in memory is.
+    GlobalMemory block;
+    std::optional<GlobalLockGuard> lock;
+    ScreenDc dc;
+    const bool read = DibReadBitmapLinesInto(
+        dc.get(), CurrentBitmap(), CurrentPalette(), top, bottom, [&](size_t bytes) -> uint8_t* {
+          block.reset(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes));
+          if (!block) return nullptr;
+          lock.emplace(block.get());
+          return static_cast<uint8_t*>(lock->data());
+        });
+    lock.reset();
+    return read ? std::move(block) : GlobalMemory{};
+  }
+  PackedDib lines;
   if (!ReadLinesOf(rect, lines, inLines)) return GlobalMemory{};
   DibLayout layout;
   if (!DibCropLayout(lines, inLines, layout)) return GlobalMemory{};

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "capture/LiveWindowSource.h"
 #include "document/PictureDocument.h"
+#include "image/ColorConvert.h"
 #include "image/DibGdi.h"
+#include "image/IndexedConvert.h"
+#include "image/ToneTransform.h"
+#include "image/Transform.h"
 #include "image/DibTestPictures.h"
 #include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
@@ -36,7 +41,7 @@ void ExpectSamePicture(const uint8_t* actual, size_t actualSize, const PackedDib
   EXPECT_EQ(a.width, e.width);
   EXPECT_EQ(a.height, e.height);
   EXPECT_EQ(a.bitCount, e.bitCount);
-  ASSERT_EQ(a.totalBytes, e.totalBytes);
+  ASSERT_EQ(a.imageBytes, e.imageBytes);
   for (uint32_t y = 0; y < e.height; ++y) {
     EXPECT_EQ(
         std::memcmp(actual + a.pixelOffset + a.MemoryRowOf(y) * a.rowBytes,
@@ -66,7 +71,8 @@ TEST(PictureDocument, CropsGiveTheSamePixelsInMemoryAndInAClipboardBlock) {
                         {"full width lines", {0, 5, 37, 9}},
                         {"inner", {3, 4, 20, 17}},
                         {"reversed corners", {20, 17, 3, 4}},
-                        {"partly outside", {-5, -5, 10, 8}}};
+                        {"partly outside", {-5, -5, 10, 8}},
+                        {"whole lines, wider than the picture", {-5, 2, 50, 9}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PackedDib expected;
@@ -132,4 +138,142 @@ TEST(PictureDocument, CaptureOfTheDesktopHoldsTheScreenAndItsRoot) {
   ASSERT_FALSE(doc.Snapshot().items.empty());
   EXPECT_EQ(doc.ControlRect(0), screen);
   EXPECT_FALSE(doc.HasConverted());
+}
+
+namespace {
+
+// The colour table and the rows of a picture read back from GDI against a block the
+// kernels made: what a command leaves must be what the kernels give, byte for byte.
+void ExpectSameTableAndRows(HBITMAP bitmap, HPALETTE palette, const PackedDib& expected) {
+  WindowDc screen(nullptr);
+  PackedDib actual;
+  ASSERT_TRUE(DibFromBitmap(screen.get(), bitmap, palette, actual));
+  DibLayout a, e;
+  ASSERT_TRUE(DibLayoutOf(actual, a));
+  ASSERT_TRUE(DibLayoutOf(expected, e));
+  ASSERT_EQ(a.bitCount, e.bitCount);
+  ASSERT_EQ(a.width, e.width);
+  ASSERT_EQ(a.height, e.height);
+  // GDI reads 16- and 32-bit pictures back with their masks spelled out; only the colour
+  // tables of palette pictures can differ.
+  if (e.bitCount <= 8) {
+    ASSERT_EQ(a.pixelOffset, e.pixelOffset);
+    EXPECT_EQ(std::memcmp(actual.data() + kDibHeaderSize, expected.data() + kDibHeaderSize,
+                          e.pixelOffset - kDibHeaderSize),
+              0)
+        << "colour table";
+  }
+  ExpectSamePicture(actual.data(), actual.size(), expected);
+}
+
+// One step of a command sequence: the document's command and the same step through the kernels
+// on a block.
+struct Step {
+  const char* name;
+  int convertBits;  // 0 for a transform
+  PictureTransform transform;
+};
+
+bool KernelStep(const Step& step, const PackedDib& in, PackedDib& out) {
+  if (step.convertBits != 0) {
+    PackedDib expanded;
+    if (!DibTo24Bits(in, expanded, nullptr)) return false;
+    return step.convertBits <= 8 ? DibToIndexed(expanded, out, {}, step.convertBits, nullptr)
+                                 : DibToDirect(expanded, out, step.convertBits, nullptr);
+  }
+  switch (step.transform) {
+    case PictureTransform::kRotateClockwise: return DibRotate(in, -90, out, nullptr);
+    case PictureTransform::kRotateCounterClockwise: return DibRotate(in, 90, out, nullptr);
+    case PictureTransform::kRotate180: return DibRotate(in, 180, out, nullptr);
+    case PictureTransform::kMirror: return DibMirror(in, out, nullptr);
+    case PictureTransform::kFlip: return DibFlip(in, out, nullptr);
+    case PictureTransform::kNegative: return DibNegative(in, out, nullptr);
+    case PictureTransform::kGreyscale: return DibGreyscale(in, out, nullptr);
+  }
+  return false;
+}
+
+}  // namespace
+
+// Commands write into the sections earlier commands left behind: a section of the same layout is
+// written over (its colour table replaced), one of another size or depth is not, and Undo keeps
+// the picture it drops for the next command. Every step must still give the kernels' bytes.
+TEST(PictureDocument, CommandsThatReuseEarlierSectionsGiveTheKernelsBytes) {
+  PictureDocument doc;
+  WithPicture(doc, Numbered24(9, 5));
+  WindowDc screen(nullptr);
+  PackedDib captured;
+  ASSERT_TRUE(DibFromBitmap(screen.get(), doc.CurrentBitmap(), doc.CurrentPalette(), captured));
+  const PictureTransform none = PictureTransform::kMirror;
+  const Step steps[] = {
+      {"to 8 bits", 8, none},
+      {"negative of a palette picture", 0, PictureTransform::kNegative},
+      {"greyscale into the first section, new table", 0, PictureTransform::kGreyscale},
+      {"turn: another size", 0, PictureTransform::kRotateClockwise},
+      {"turn back: the size of the spare", 0, PictureTransform::kRotateCounterClockwise},
+      {"to 4 bits over 8-bit sections", 4, none},
+      {"to 16 bits", 16, none},
+      {"to 24 bits", 24, none},
+      {"mirror", 0, PictureTransform::kMirror},
+      {"flip into the 24-bit spare", 0, PictureTransform::kFlip},
+      {"to 1 bit", 1, none},
+      {"to 32 bits", 32, none},
+      {"half turn", 0, PictureTransform::kRotate180},
+  };
+  PackedDib expected;
+  ASSERT_TRUE(expected.Assign(captured.data(), captured.size()));
+  HBITMAP firstResult = nullptr;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    SCOPED_TRACE(step.name);
+    PackedDib next;
+    ASSERT_TRUE(KernelStep(step, expected, next));
+    expected = std::move(next);
+    ASSERT_TRUE(step.convertBits != 0 ? doc.Convert(step.convertBits, {}, nullptr)
+                                      : doc.Transform(step.transform, nullptr));
+    ExpectSameTableAndRows(doc.CurrentBitmap(), doc.CurrentPalette(), expected);
+    if (i == 0) firstResult = doc.CurrentBitmap();
+    if (i == 2) {
+      EXPECT_EQ(doc.CurrentBitmap(), firstResult) << "the same layout reuses the spare section";
+    }
+  }
+
+  doc.Undo();
+  ExpectSameTableAndRows(doc.CurrentBitmap(), doc.CurrentPalette(), captured);
+  ASSERT_TRUE(doc.Transform(PictureTransform::kNegative, nullptr)) << "into the dropped picture";
+  PackedDib negative;
+  ASSERT_TRUE(DibNegative(captured, negative, nullptr));
+  ExpectSameTableAndRows(doc.CurrentBitmap(), doc.CurrentPalette(), negative);
+  ExpectSameTableAndRows(doc.Captured().bitmap.get(), doc.Captured().palette.get(), captured);
+}
+
+// A new picture of another size drops what was kept; one of the same size reuses it. Either
+// way the commands read the new picture, not what an earlier one left in the kept blocks.
+TEST(PictureDocument, CommandsAfterANewPictureReadTheNewPicture) {
+  PictureDocument doc;
+  WithPicture(doc, Numbered24(9, 5));
+  ASSERT_TRUE(doc.Transform(PictureTransform::kMirror, nullptr));
+  ASSERT_TRUE(doc.Transform(PictureTransform::kFlip, nullptr));
+  const struct {
+    const char* name;
+    int32_t width, height;
+  } pictures[] = {{"same size", 9, 5}, {"other size", 12, 7}, {"smaller", 3, 2}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    PackedDib block = Numbered24(p.width, p.height);
+    // Differs from the first picture in every pixel, so stale rows would show.
+    DibLayout layout;
+    ASSERT_TRUE(DibLayoutOf(block, layout));
+    for (size_t i = layout.pixelOffset; i < layout.totalBytes; ++i) block.data()[i] ^= 0x5A;
+    WithPicture(doc, block);
+    ASSERT_TRUE(doc.Transform(PictureTransform::kFlip, nullptr));
+    PackedDib flipped;
+    ASSERT_TRUE(DibFlip(block, flipped, nullptr));
+    ExpectSameTableAndRows(doc.CurrentBitmap(), doc.CurrentPalette(), flipped);
+    ASSERT_TRUE(doc.Convert(8, {}, nullptr));
+    PackedDib expanded, indexed;
+    ASSERT_TRUE(DibTo24Bits(flipped, expanded, nullptr));
+    ASSERT_TRUE(DibToIndexed(expanded, indexed, {}, 8, nullptr));
+    ExpectSameTableAndRows(doc.CurrentBitmap(), doc.CurrentPalette(), indexed);
+  }
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "image/PackedDib.h"
@@ -14,11 +16,22 @@
 // bitmap, its format is outside the model, GDI fails or memory runs out.
 [[nodiscard]] bool DibFromBitmap(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& out);
 
+// DibFromBitmap into `block`, whose memory is kept when it already has the size the bitmap
+// needs (a block kept from an earlier read of a picture of the same size costs no fresh pages).
+// False, with `block` empty, as DibFromBitmap.
+[[nodiscard]] bool DibReadBitmapInto(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& block);
+
 // Only picture lines [top, bottom) (counted from the top) of the bitmap, as a bottom-up block
 // of bottom - top rows: what DibFromBitmap followed by a crop to those lines gives, without
 // reading the rest. False, with `out` empty, also when the lines are empty or leave the bitmap.
 [[nodiscard]] bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
                         uint32_t bottom, PackedDib& out);
+
+// DibFromBitmapLines into memory the caller owns (a clipboard block, say), so the read is the
+// only copy: `memoryFor(bytes)` is asked once for the whole block and may refuse with null.
+[[nodiscard]] bool DibReadBitmapLinesInto(HDC refDC, HBITMAP bitmap, HPALETTE palette,
+                                          uint32_t top, uint32_t bottom,
+                                          const std::function<uint8_t*(size_t)>& memoryFor);
 
 // A DIB section holding the block's pixels and colour table. Null for a block outside the model
 // or one of zero width or height.

@@ -105,6 +105,16 @@ bool DibFromBitmap(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& out) 
   return true;
 }
 
+bool DibReadBitmapInto(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& block) {
+  BitmapReader reader(refDC, bitmap, palette);
+  const bool read = reader.QueryFormat() &&
+                    (block.size() == reader.layout().totalBytes ||
+                     block.Allocate(reader.layout().totalBytes, true)) &&
+                    reader.ReadInto(block.data());
+  if (!read) block.Reset();
+  return read;
+}
+
 bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
                         uint32_t bottom, PackedDib& out) {
   out.Reset();
@@ -115,6 +125,14 @@ bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t to
   if (!reader.ReadInto(block.data())) return false;
   out = std::move(block);
   return true;
+}
+
+bool DibReadBitmapLinesInto(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
+                            uint32_t bottom, const std::function<uint8_t*(size_t)>& memoryFor) {
+  BitmapReader reader(refDC, bitmap, palette);
+  if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
+  uint8_t* block = memoryFor(reader.layout().totalBytes);
+  return block != nullptr && reader.ReadInto(block);
 }
 
 GdiBitmap DibCreateSection(HDC refDC, const PackedDib& block) {
