@@ -15,7 +15,7 @@
 // section that holds it, and keep what they used for the next command of the same size: the
 // block the picture is read into, and the converted picture a command or Undo replaces (the
 // spare, written over by a later result of the same layout). Both go when a picture of another
-// size comes in.
+// size comes in, and a large picture keeps neither.
 
 #include <windows.h>
 
@@ -120,6 +120,8 @@ class PictureDocument {
  private:
   void ReplaceCurrent(PictureBitmap picture);
   void ReleaseScratch();
+  // Drops what is kept for reuse when the picture is too large for keeping it to pay.
+  void LimitScratch();
   // The lines [top, bottom) of the current picture that rect's rows cover, and the rectangle
   // within them; false when nothing of the picture is covered.
   bool LinesOf(const Rect& rect, uint32_t& top, uint32_t& bottom, Rect& inLines) const;

@@ -7,8 +7,8 @@
 #include "capture/ScreenArea.h"
 #include "cursor/StampIcon.h"
 #include "document/PictureDocument.h"
-#include "image/ColorConvert.h"
 #include "image/Bytes.h"
+#include "image/ColorConvert.h"
 #include "image/DibDestination.h"
 #include "image/DibGdi.h"
 #include "image/IndexedConvert.h"
@@ -76,8 +76,7 @@ class SectionDestination : public DibDestination {
     const BITMAPINFOHEADER& have = ds.dsBmih;
     if (have.biWidth != want.width || have.biHeight != want.height ||
         have.biBitCount != want.bitCount || have.biCompression != want.compression ||
-        have.biXPelsPerMeter != want.xPelsPerMeter ||
-        have.biYPelsPerMeter != want.yPelsPerMeter) {
+        have.biXPelsPerMeter != want.xPelsPerMeter || have.biYPelsPerMeter != want.yPelsPerMeter) {
       return nullptr;
     }
     const uint8_t* table = head + kDibHeaderSize;
@@ -186,6 +185,17 @@ void PictureDocument::ReleaseScratch() {
   expanded_.Reset();
 }
 
+void PictureDocument::LimitScratch() {
+  // Reuse trades memory for speed: the kept blocks can hold three times the picture again.
+  // Past this size (64 MiB at 32 bits a pixel) the memory counts for more than the page faults
+  // saved, so a large picture keeps nothing between commands. Commands keep the pixel count.
+  constexpr uint64_t kMostPixelsKeptForReuse = uint64_t{16} << 20;
+  const Rect bounds = captured_.Bounds();
+  const uint64_t pixels =
+      uint64_t(std::max(bounds.right, 0)) * uint64_t(std::max(bounds.bottom, 0));
+  if (pixels > kMostPixelsKeptForReuse) ReleaseScratch();
+}
+
 // ---- commands ------------------------------------------------------------------------------
 
 bool PictureDocument::Convert(int bits, std::span<const uint8_t> fixedPalette,
@@ -202,13 +212,13 @@ bool PictureDocument::Convert(int bits, std::span<const uint8_t> fixedPalette,
     expanded = &expanded_;
   }
   SectionDestination result(dc.get(), spare_);
-  const bool converted = bits <= 8
-                             ? DibToIndexed(*expanded, result, fixedPalette, bits, progress)
-                             : DibToDirect(*expanded, result, bits, progress);
+  const bool converted = bits <= 8 ? DibToIndexed(*expanded, result, fixedPalette, bits, progress)
+                                   : DibToDirect(*expanded, result, bits, progress);
   if (!converted) return false;
   PictureBitmap picture = result.Take();
   if (!picture) return false;
   ReplaceCurrent(std::move(picture));
+  LimitScratch();
   return true;
 }
 
@@ -222,6 +232,7 @@ bool PictureDocument::Transform(PictureTransform transform, ProgressSink* progre
   PictureBitmap picture = result.Take();
   if (!picture) return false;
   ReplaceCurrent(std::move(picture));
+  LimitScratch();
   if (const std::optional<OrientationStepKind> step = GeometricStep(transform)) {
     ComposeOrientation(OrientationStepFor(*step, before.right, before.bottom));
   }
@@ -231,6 +242,7 @@ bool PictureDocument::Transform(PictureTransform transform, ProgressSink* progre
 void PictureDocument::Undo() {
   if (converted_) spare_ = std::move(converted_);
   orientation_ = kIdentityOrientation;
+  LimitScratch();
 }
 
 bool PictureDocument::Stamp(HICON icon, int x, int y) {
