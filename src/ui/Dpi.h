@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "geometry/DpiScale.h"
+#include "ui/Handles.h"
 
 // GetDpiForWindow where the system has it (Windows 10 1607 and later), else the LOGPIXELSY of
 // the window's device context; kBaseDpi when neither answers. A null window gives the
@@ -17,3 +18,8 @@ inline int ScaleForWindow(HWND window, int value) { return ScaleToDpi(value, Win
 // GetSystemMetricsForDpi where the system has it, else GetSystemMetrics scaled from the
 // system's DPI to `dpi`.
 int SystemMetricForDpi(int index, int dpi);
+
+// The system's message font (the one of menus, bars and dialogs) at `dpi`: for windows that
+// moved to a monitor whose DPI differs from the one the system's fonts were made for. Null on
+// failure.
+GdiFont CreateMessageFontForDpi(int dpi);

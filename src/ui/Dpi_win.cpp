@@ -6,6 +6,7 @@ namespace {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 
 // Looked up rather than imported: the program still starts on systems without them.
 template <typename Fn>
@@ -35,4 +36,20 @@ int SystemMetricForDpi(int index, int dpi) {
   if (forDpi != nullptr) return forDpi(index, static_cast<UINT>(UsableDpi(dpi)));
   const int systemDpi = UsableDpi(DeviceContextDpi(nullptr));
   return static_cast<int>(int64_t{GetSystemMetrics(index)} * UsableDpi(dpi) / systemDpi);
+}
+
+GdiFont CreateMessageFontForDpi(int dpi) {
+  static const auto forDpi =
+      User32Function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (forDpi != nullptr &&
+      forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(UsableDpi(dpi)))) {
+    return GdiFont(CreateFontIndirectW(&metrics.lfMessageFont));
+  }
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return {};
+  const int systemDpi = UsableDpi(DeviceContextDpi(nullptr));
+  metrics.lfMessageFont.lfHeight =
+      static_cast<LONG>(int64_t{metrics.lfMessageFont.lfHeight} * UsableDpi(dpi) / systemDpi);
+  return GdiFont(CreateFontIndirectW(&metrics.lfMessageFont));
 }
