@@ -80,8 +80,8 @@ void ExpectFrameLaidOutFor(CMainFrame& frame, int dpi) {
   // the bar and as high as its text.
   const ArtChoice buttons = PickArt(kToolbarArt, dpi);
   HWND toolbar = frame.Toolbar().hwnd();
-  const SIZE image = ImageListSize(
-      reinterpret_cast<HIMAGELIST>(SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0)));
+  const SIZE image =
+      ImageListSize(reinterpret_cast<HIMAGELIST>(SendMessageW(toolbar, TB_GETIMAGELIST, 0, 0)));
   EXPECT_EQ(image.cx, buttons.cellWidth);
   EXPECT_EQ(image.cy, buttons.cellHeight);
   RECT bar{};
@@ -158,9 +158,9 @@ void ExpectSelectionFrameLaidOutFor(const CRectSelDlg& dialog, int dpi) {
     int id;
     Rect cells;
   };
-  const Case cases[] = {{IDC_TOP_UP, {4, 0, 6, 2}},     {IDC_BOTTOM_DOWN, {4, 8, 6, 10}},
-                        {IDC_LEFT_LEFT, {0, 4, 2, 6}},  {IDC_RIGHT_RIGHT, {8, 4, 10, 6}},
-                        {IDC_TOP_DOWN, {4, 2, 6, 4}},   {IDC_RIGHT_LEFT, {6, 4, 8, 6}}};
+  const Case cases[] = {{IDC_TOP_UP, {4, 0, 6, 2}},    {IDC_BOTTOM_DOWN, {4, 8, 6, 10}},
+                        {IDC_LEFT_LEFT, {0, 4, 2, 6}}, {IDC_RIGHT_RIGHT, {8, 4, 10, 6}},
+                        {IDC_TOP_DOWN, {4, 2, 6, 4}},  {IDC_RIGHT_LEFT, {6, 4, 8, 6}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const RECT r = ChildRect(dialog.Item(c.id));
@@ -169,7 +169,9 @@ void ExpectSelectionFrameLaidOutFor(const CRectSelDlg& dialog, int dpi) {
   }
 }
 
-COLORREF CellColour(int i) { return RGB(36 * (i / 8), 36 * (i % 8), 200); }
+COLORREF CellColour(int i) {
+  return RGB(36 * (i / 8), 36 * (i % 8), 200);
+}
 
 }  // namespace
 
@@ -223,10 +225,10 @@ TEST(DisplayDpi, SelectionFrameWindowMagnifiesOnTheScaledGrid) {
     SCOPED_TRACE(i);
     for (const POINT p : {POINT{cell.left, cell.top}, POINT{cell.right - 1, cell.bottom - 1},
                           POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2}}) {
-      const bool onOutline =
-          p.x == inside.left || p.y == inside.top || p.x == inside.right - 1 ||
-          p.y == inside.bottom - 1 || p.x == outside.left || p.y == outside.top ||
-          p.x == outside.right - 1 || p.y == outside.bottom - 1;
+      const bool onOutline = p.x == inside.left || p.y == inside.top || p.x == inside.right - 1 ||
+                             p.y == inside.bottom - 1 || p.x == outside.left ||
+                             p.y == outside.top || p.x == outside.right - 1 ||
+                             p.y == outside.bottom - 1;
       if (!onOutline) {
         EXPECT_EQ(GetPixel(dc.get(), p.x, p.y), colours[static_cast<size_t>(i)]);
       }
@@ -346,7 +348,8 @@ const wchar_t* const kChildTests[] = {
 
 void ExpectChildPassesAt(DWORD dpi) {
   std::wstring filter;
-  for (const wchar_t* name : kChildTests) filter += (filter.empty() ? L"" : L":") + std::wstring(name);
+  for (const wchar_t* name : kChildTests)
+    filter += (filter.empty() ? L"" : L":") + std::wstring(name);
   const ChildRun run = RunAtDpi(dpi, filter);
   EXPECT_EQ(run.exitCode, 0u) << run.output;
   // A test that is gone or renamed would not fail the child: each must have run and passed.
@@ -358,6 +361,10 @@ void ExpectChildPassesAt(DWORD dpi) {
 
 }  // namespace
 
-TEST(HighDpiRun, EverythingScalesAt144Dpi) { ExpectChildPassesAt(144); }
+TEST(HighDpiRun, EverythingScalesAt144Dpi) {
+  ExpectChildPassesAt(144);
+}
 
-TEST(HighDpiRun, EverythingScalesAt192Dpi) { ExpectChildPassesAt(192); }
+TEST(HighDpiRun, EverythingScalesAt192Dpi) {
+  ExpectChildPassesAt(192);
+}

@@ -2,12 +2,15 @@
 
 #include <limits>
 
-int UsableDpi(int dpi) { return dpi > 0 ? dpi : kBaseDpi; }
+int UsableDpi(int dpi) {
+  return dpi > 0 ? dpi : kBaseDpi;
+}
 
 int32_t ScaleToDpi(int32_t value, int dpi) {
   const int64_t product = int64_t{value} * UsableDpi(dpi);
   const int64_t half = kBaseDpi / 2;
-  const int64_t scaled = product >= 0 ? (product + half) / kBaseDpi : -((-product + half) / kBaseDpi);
+  const int64_t scaled =
+      product >= 0 ? (product + half) / kBaseDpi : -((-product + half) / kBaseDpi);
   if (scaled > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (scaled < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(scaled);

@@ -11,10 +11,10 @@ TEST(DpiScale, SizesScaleWithTheDpiRoundedToTheNearestPixel) {
     int32_t expected;
   };
   const Case cases[] = {
-      {16, 96, 16},   {16, 144, 24},   {16, 192, 32},  {15, 144, 23},  // 22.5 rounds up
-      {13, 144, 20},  {13, 120, 16},   {6, 144, 9},    {80, 192, 160}, {1, 144, 2},
-      {1, 120, 1},    {0, 192, 0},     {-15, 144, -23},                 // halves away from zero
-      {-6, 144, -9},  {100, 72, 75},   {16, 0, 16},    {16, -144, 16},  // unusable DPI: 1:1
+      {16, 96, 16},  {16, 144, 24}, {16, 192, 32}, {15, 144, 23},  // 22.5 rounds up
+      {13, 144, 20}, {13, 120, 16}, {6, 144, 9},   {80, 192, 160},
+      {1, 144, 2},   {1, 120, 1},   {0, 192, 0},   {-15, 144, -23},  // halves away from zero
+      {-6, 144, -9}, {100, 72, 75}, {16, 0, 16},   {16, -144, 16},   // unusable DPI: 1:1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " at " << c.dpi);

@@ -13,7 +13,9 @@
 int WindowDpi(HWND window);
 
 // A size written for 96 DPI, scaled to the window's DPI.
-inline int ScaleForWindow(HWND window, int value) { return ScaleToDpi(value, WindowDpi(window)); }
+inline int ScaleForWindow(HWND window, int value) {
+  return ScaleToDpi(value, WindowDpi(window));
+}
 
 // GetSystemMetricsForDpi where the system has it, else GetSystemMetrics scaled from the
 // system's DPI to `dpi`.

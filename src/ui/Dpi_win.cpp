@@ -43,8 +43,8 @@ GdiFont CreateMessageFontForDpi(int dpi) {
       User32Function<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
-  if (forDpi != nullptr &&
-      forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(UsableDpi(dpi)))) {
+  if (forDpi != nullptr && forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0,
+                                  static_cast<UINT>(UsableDpi(dpi)))) {
     return GdiFont(CreateFontIndirectW(&metrics.lfMessageFont));
   }
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return {};
