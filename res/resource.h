@@ -12,6 +12,14 @@
 #define IDB_CONTROL_KINDS 134
 #define IDB_ARROWS 140
 #define IDR_CONTEXT_MENU 143
+// The toolbar's, the control tree's and the arrow buttons' bitmaps drawn at 1.5 and 2 times
+// their size, for displays of 144 and 192 DPI.
+#define IDB_TOOLBAR_150 150
+#define IDB_TOOLBAR_200 151
+#define IDB_CONTROL_KINDS_150 152
+#define IDB_CONTROL_KINDS_200 153
+#define IDB_ARROWS_150 154
+#define IDB_ARROWS_200 155
 #define IDD_CURSOR_PASTE 144
 #define IDS_APP_TITLE 57344
 

@@ -7,11 +7,17 @@ Every source in res/art describes one binary resource in res/:
     output toolbar.bmp        file written, relative to res/
     cell 16 15                bmp only: size of each image; the images lie side by side
     count 19                  bmp only: how many images the strip must hold
+    scales 150 200            bmp only, optional: also write the strip at 1.5 and 2 times
+                              its size, as toolbar_150.bmp and toolbar_200.bmp
     colour . silver           a grid character and one of the sixteen palette names
     image capture             starts an image; its grid rows follow, one character a pixel,
     ................          and a blank line (or the end of the file) closes it
 
-An .ico source holds one square image per size instead of a strip; its magenta pixels
+Scaled strips are drawn from the same grids with the Scale2x and Scale3x pixel-art rules,
+each image on its own: lines stay one colour and sharp, diagonals get smoothed steps, no new
+colours appear. 2 times is Scale2x; 1.5 times takes every other pixel of Scale3x, so a cell of
+n pixels becomes n * 1.5 rounded up (the program computes the same cell size). An .ico
+source holds one square image per size instead of a strip; its magenta pixels
 become transparent through the icon's AND mask. The grids are the only thing anybody
 edits: run this script after a change and commit the sources with the binaries.
 
@@ -62,6 +68,9 @@ COLOUR_TABLE_SIZE = 4 * len(PALETTE)
 
 SOURCE_DIR_NAME = "art"
 
+# Percent sizes a strip may also be written at.
+SCALES = (150, 200)
+
 
 class ArtError(Exception):
     """A source that cannot be turned into a resource; the message names file and line."""
@@ -88,6 +97,7 @@ class Source:
     output: str = ""
     cell: tuple[int, int] | None = None
     count: int | None = None
+    scales: tuple[int, ...] = ()
     legend: dict[str, int] = field(default_factory=dict)
     images: list[Image] = field(default_factory=list)
 
@@ -128,6 +138,14 @@ def parse_source(text: str, name: str) -> Source:
             source.cell = (positive_int(args[0]), positive_int(args[1]))
         elif keyword == "count" and len(args) == 1:
             source.count = positive_int(args[0])
+        elif keyword == "scales" and args:
+            if source.scales:
+                raise fail("second scales line")
+            percents = tuple(positive_int(word) for word in args)
+            unknown = [p for p in percents if p not in SCALES]
+            if unknown or len(set(percents)) != len(percents):
+                raise fail(f"scales are distinct values from {SCALES}, not {' '.join(args)}")
+            source.scales = percents
         elif keyword == "colour" and len(args) == 2:
             char, colour = args
             if len(char) != 1 or char == ";":
@@ -175,8 +193,8 @@ def check_source(source: Source) -> None:
             raise fail(f"image name {image.name!r} used twice", image.line)
         names.add(image.name)
     if source.is_icon:
-        if source.cell is not None or source.count is not None:
-            raise fail("an icon has one image per size: no cell or count")
+        if source.cell is not None or source.count is not None or source.scales:
+            raise fail("an icon has one image per size: no cell, count or scales")
         seen: set[int] = set()
         for image in source.images:
             if image.width != image.height or image.width not in ICON_SIZES:
@@ -237,18 +255,96 @@ def info_header(width: int, height: int, image_size: int) -> bytes:
                        0, image_size, 0, 0, 0, 0)
 
 
-def build_bmp(source: Source) -> bytes:
-    assert source.cell is not None
-    cell_width, height = source.cell
+def scaled_size(size: int, percent: int) -> int:
+    """size * percent / 100, halves rounded up."""
+    return (size * percent + 50) // 100
+
+
+def scale2x(rows: list[list[int]]) -> list[list[int]]:
+    """Each pixel becomes 2 x 2; a corner takes the colour of the two neighbours it lies
+    between when they agree and the pixel is not a line end."""
+    height, width = len(rows), len(rows[0])
+
+    def at(x: int, y: int) -> int:
+        return rows[min(max(y, 0), height - 1)][min(max(x, 0), width - 1)]
+
+    out = [[0] * (2 * width) for _ in range(2 * height)]
+    for y in range(height):
+        for x in range(width):
+            p = at(x, y)
+            up, right, left, down = at(x, y - 1), at(x + 1, y), at(x - 1, y), at(x, y + 1)
+            out[2 * y][2 * x] = up if left == up and left != down and up != right else p
+            out[2 * y][2 * x + 1] = right if up == right and up != left and right != down else p
+            out[2 * y + 1][2 * x] = left if down == left and down != right and left != up else p
+            out[2 * y + 1][2 * x + 1] = (down if right == down and right != up and down != left
+                                         else p)
+    return out
+
+
+def scale3x(rows: list[list[int]]) -> list[list[int]]:
+    """Each pixel becomes 3 x 3 by the Scale3x rules."""
+    height, width = len(rows), len(rows[0])
+
+    def at(x: int, y: int) -> int:
+        return rows[min(max(y, 0), height - 1)][min(max(x, 0), width - 1)]
+
+    out = [[0] * (3 * width) for _ in range(3 * height)]
+    for y in range(height):
+        for x in range(width):
+            a, b, c = at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1)
+            d, e, f = at(x - 1, y), at(x, y), at(x + 1, y)
+            g, h, i = at(x - 1, y + 1), at(x, y + 1), at(x + 1, y + 1)
+            block = [e] * 9
+            if b != h and d != f:
+                block = [
+                    d if d == b else e,
+                    b if (d == b and e != c) or (b == f and e != a) else e,
+                    f if b == f else e,
+                    d if (d == b and e != g) or (d == h and e != a) else e,
+                    e,
+                    f if (b == f and e != i) or (h == f and e != c) else e,
+                    d if d == h else e,
+                    h if (d == h and e != i) or (h == f and e != g) else e,
+                    f if h == f else e,
+                ]
+            for k, colour in enumerate(block):
+                out[3 * y + k // 3][3 * x + k % 3] = colour
+    return out
+
+
+def scale_image(rows: list[list[int]], percent: int) -> list[list[int]]:
+    if percent == 200:
+        return scale2x(rows)
+    big = scale3x(rows)
+    # Sampling the 3x picture at the centres of the target's pixels.
+    width, height = scaled_size(len(rows[0]), percent), scaled_size(len(rows), percent)
+    return [[big[(2 * y + 1) * len(big) // (2 * height)][(2 * x + 1) * len(big[0]) // (2 * width)]
+             for x in range(width)] for y in range(height)]
+
+
+def build_strip(images: list[list[list[int]]]) -> bytes:
+    height = len(images[0])
     strip = [[] for _ in range(height)]
-    for image in source.images:
+    for rows in images:
         for y in range(height):
-            strip[y] += image.rows[y]
+            strip[y] += rows[y]
     pixels = pack_pixels(strip)
     offset = FILE_HEADER_SIZE + INFO_HEADER_SIZE + COLOUR_TABLE_SIZE
     file_header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    return (file_header + info_header(cell_width * len(source.images), height, len(pixels))
-            + colour_table() + pixels)
+    return (file_header + info_header(len(strip[0]), height, len(pixels)) + colour_table()
+            + pixels)
+
+
+def build_bmp(source: Source, percent: int = 100) -> bytes:
+    assert source.cell is not None
+    if percent == 100:
+        return build_strip([image.rows for image in source.images])
+    return build_strip([scale_image(image.rows, percent) for image in source.images])
+
+
+def scaled_output(output: str, percent: int) -> str:
+    stem, dot, extension = output.rpartition(".")
+    return f"{stem}_{percent}{dot}{extension}"
 
 
 def build_icon_image(image: Image) -> bytes:
@@ -279,15 +375,28 @@ def build(source: Source) -> bytes:
     return build_ico(source) if source.is_icon else build_bmp(source)
 
 
+def build_all(source: Source) -> list[tuple[str, bytes]]:
+    """Every file the source makes: its output, then one strip per scale."""
+    outputs = [(source.output, build(source))]
+    for percent in source.scales:
+        outputs.append((scaled_output(source.output, percent), build_bmp(source, percent)))
+    return outputs
+
+
+def output_names(source: Source) -> list[str]:
+    return [source.output] + [scaled_output(source.output, p) for p in source.scales]
+
+
 def load_sources(art_dir: Path) -> list[Source]:
     paths = sorted(art_dir.glob("*.txt"))
     if not paths:
         raise ArtError(f"no sources (*.txt) in {art_dir}")
     sources = [parse_source(path.read_text(encoding="utf-8"), path.name) for path in paths]
-    outputs = [source.output.lower() for source in sources]
+    outputs = [name.lower() for source in sources for name in output_names(source)]
     for source in sources:
-        if outputs.count(source.output.lower()) > 1:
-            raise ArtError(f"{source.name}: another source also writes {source.output}")
+        for name in output_names(source):
+            if outputs.count(name.lower()) > 1:
+                raise ArtError(f"{source.name}: another source also writes {name}")
     return sources
 
 
@@ -308,15 +417,15 @@ def main(argv: list[str] | None = None) -> int:
 
     stale = []
     for source in sources:
-        target = args.res / source.output
-        data = build(source)
-        current = target.read_bytes() if target.exists() else None
-        if current == data:
-            continue
-        stale.append(source.output)
-        if not args.check:
-            target.write_bytes(data)
-            print(f"wrote {source.output} ({len(data)} bytes)")
+        for output, data in build_all(source):
+            target = args.res / output
+            current = target.read_bytes() if target.exists() else None
+            if current == data:
+                continue
+            stale.append(output)
+            if not args.check:
+                target.write_bytes(data)
+                print(f"wrote {output} ({len(data)} bytes)")
 
     if args.check:
         for output in stale:

@@ -221,6 +221,62 @@ class SourceErrorTest(unittest.TestCase):
                 self.assertIn(what, str(caught.exception))
 
 
+class ScaledStripTest(unittest.TestCase):
+    def grid(self, text):
+        legend = gen_art.parse_source("output g.bmp\ncell 1 1\ncount 1\n" + LEGEND
+                                      + "\nimage a\nk\n", "g.txt").legend
+        return [[legend[c] for c in row] for row in text.split()]
+
+    def test_scale2x_doubles_lines_and_smooths_diagonals(self):
+        cases = [
+            ("a lone pixel stays a square", "...\n.k.\n...",
+             "......\n......\n..kk..\n..kk..\n......\n......"),
+            ("a line keeps its colour and doubles", "...\nkkk\n...",
+             "......\n......\nkkkkkk\nkkkkkk\n......\n......"),
+            ("a diagonal step fills its inner corners", "....\n.k..\n..k.\n....",
+             "........\n........\n..kk....\n..kkk...\n...kkk..\n....kk..\n........\n"
+             "........"),
+        ]
+        for title, source, expected in cases:
+            with self.subTest(title):
+                self.assertEqual(gen_art.scale2x(self.grid(source)), self.grid(expected))
+
+    def test_one_and_a_half_times_rounds_cells_up_and_keeps_flat_colour(self):
+        for width, height in [(16, 15), (13, 13), (16, 16), (1, 1), (3, 2)]:
+            with self.subTest(cell=(width, height)):
+                rows = [[index_of("red")] * width for _ in range(height)]
+                scaled = gen_art.scale_image(rows, 150)
+                self.assertEqual((len(scaled[0]), len(scaled)),
+                                 ((3 * width + 1) // 2, (3 * height + 1) // 2))
+                self.assertEqual({c for row in scaled for c in row}, {index_of("red")})
+
+    def test_scaled_strips_are_written_beside_the_strip_with_no_new_colours(self):
+        source = gen_art.parse_source(STRIP_SOURCE.replace("count 2", "count 2\nscales 150 200"),
+                                      "strip.txt")
+        outputs = dict(gen_art.build_all(source))
+        self.assertEqual(list(outputs), ["strip.bmp", "strip_150.bmp", "strip_200.bmp"])
+        for name, (width, height) in {"strip_150.bmp": (10, 3), "strip_200.bmp": (12, 4)}.items():
+            with self.subTest(name):
+                info = read_info_header(outputs[name], 14)
+                self.assertEqual((info["width"], info["height"], info["bit_count"]),
+                                 (width, height, 4))
+        used = {c for image in source.images for row in image.rows for c in row}
+        for percent in (150, 200):
+            for image in source.images:
+                scaled = gen_art.scale_image(image.rows, percent)
+                self.assertLessEqual({c for row in scaled for c in row}, used)
+
+    def test_bad_scales_are_refused(self):
+        head = "output s.bmp\ncell 1 1\ncount 1\n"
+        for title, line in [("unknown scale", "scales 175"), ("scale twice", "scales 200 200"),
+                            ("no number", "scales big")]:
+            with self.subTest(title):
+                with self.assertRaises(gen_art.ArtError):
+                    gen_art.parse_source(head + line + "\n" + LEGEND + "\nimage a\nk\n", "s.txt")
+        with self.assertRaises(gen_art.ArtError):
+            gen_art.parse_source("output i.ico\nscales 200\n", "i.txt")
+
+
 class CheckModeTest(unittest.TestCase):
     def setUp(self):
         self.temp = tempfile.TemporaryDirectory()
@@ -294,6 +350,17 @@ class CommittedArtTest(unittest.TestCase):
                 info = read_info_header((RES_DIR / output).read_bytes(), 14)
                 self.assertEqual((info["width"], info["height"], info["bit_count"]),
                                  (*size, 4))
+
+    def test_scaled_strips_have_the_cells_the_program_computes(self):
+        expected = {
+            "toolbar_150.bmp": (19 * 24, 23), "toolbar_200.bmp": (19 * 32, 30),
+            "controlkinds_150.bmp": (27 * 24, 24), "controlkinds_200.bmp": (27 * 32, 32),
+            "arrows_150.bmp": (4 * 20, 20), "arrows_200.bmp": (4 * 26, 26),
+        }
+        for output, size in expected.items():
+            with self.subTest(output):
+                info = read_info_header((RES_DIR / output).read_bytes(), 14)
+                self.assertEqual((info["width"], info["height"]), size)
 
     def test_arrows_are_blue_on_magenta(self):
         allowed = {index_of("blue"), index_of("magenta")}

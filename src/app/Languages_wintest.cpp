@@ -16,6 +16,7 @@
 #include "resource.h"
 #include "ui/Dialog.h"
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 #include "ui/Handles.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/WinTestSupport.h"
@@ -222,8 +223,8 @@ std::wstring FitProblem(HWND control) {
         room = width - 2 * (GetSystemMetrics(SM_CXEDGE) + 2);
         break;
       case BS_GROUPBOX:
-        // The caption sits in the frame line, indented and padded.
-        room = width - 2 * GetSystemMetrics(SM_CXEDGE) - 16;
+        // The caption sits in the frame line, indented and padded (16 pixels at 96 DPI).
+        room = width - 2 * GetSystemMetrics(SM_CXEDGE) - ScaleForWindow(control, 16);
         break;
       default:
         // Radio buttons and check boxes: the box and the gap after it.
@@ -249,6 +250,23 @@ std::wstring FitProblem(HWND control) {
   }
   if (needHeight > height) {
     return L"needs " + std::to_wstring(needHeight) + L" px high, has " + std::to_wstring(height);
+  }
+  return {};
+}
+
+// Why `control` is cut off by the edge of its dialog's client area; empty when it lies inside.
+std::wstring CutOffProblem(HWND control) {
+  if ((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) == 0) return {};
+  RECT client{};
+  GetClientRect(GetParent(control), &client);
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  if (place.left < 0 || place.top < 0 || place.right > client.right ||
+      place.bottom > client.bottom) {
+    return L"reaches (" + std::to_wstring(place.right) + L", " + std::to_wstring(place.bottom) +
+           L") in a client area of " + std::to_wstring(client.right) + L" x " +
+           std::to_wstring(client.bottom);
   }
   return {};
 }
@@ -297,6 +315,7 @@ TEST(Languages, AccessKeysAreUniqueOnEveryMenuLevelAndInEveryDialog) {
   }
 }
 
+// At the display's DPI; HighDpi_wintest.cpp runs it again at 144 and 192 DPI.
 TEST(Languages, EveryDialogTextFitsItsControl) {
   for (const LanguageCase& language : kLanguages) {
     SCOPED_TRACE(language.name);
@@ -304,7 +323,7 @@ TEST(Languages, EveryDialogTextFitsItsControl) {
       TemplateDialog dialog(id, language.language);
       ASSERT_NE(dialog.hwnd(), nullptr) << "dialog " << id;
       for (HWND control : dialog.Controls()) {
-        const std::wstring problem = FitProblem(control);
+        const std::wstring problem = FitProblem(control) + CutOffProblem(control);
         EXPECT_TRUE(problem.empty())
             << "dialog " << id << ", control " << GetDlgCtrlID(control) << " \""
             << Narrow(WindowText(control)) << "\": " << Narrow(problem);

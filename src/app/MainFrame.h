@@ -57,6 +57,8 @@ class CMainFrame : public Window {
   KfxSplitter& Splitter() { return m_wndSplitter; }
   HWND TreeWindow() const { return m_wndTree.hwnd(); }
   CTree& Tree() { return m_wndTree; }
+  // The DPI the frame's bars, tree and splitter are laid out for.
+  int Dpi() const { return dpi_; }
 
   // The capture session.
   void OnCapture();
@@ -133,6 +135,9 @@ class CMainFrame : public Window {
   LRESULT OnCreate();
   bool OnCreateClient();
   void OnSize();
+  // The window moved to a monitor of another DPI: takes the system's suggested rectangle and
+  // rebuilds the images, fonts and layout of the bars, the tree and the splitter for `dpi`.
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void OnDestroy();
   void OnCommand(UINT id);
   void OnInitMenuPopup(HMENU menu);
@@ -197,6 +202,8 @@ class CMainFrame : public Window {
 
   Settings& settings_;
   UINT currentCommand_ = 0;
+  int dpi_ = kBaseDpi;
+  GdiFont treeFont_;  // null until the window moves to another DPI: the tree's own font till then
 
   // Members in the documented order.
   KfxSplitter m_wndSplitter;

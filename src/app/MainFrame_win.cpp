@@ -18,6 +18,7 @@
 #include "resource.h"
 #include "geometry/Rect_win.h"
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 #include "ui/WideText.h"
 #include "ui/Dialog.h"
 #include "ui/ResourceLanguage.h"
@@ -65,6 +66,7 @@ bool CMainFrame::LoadFrame() {
 }
 
 LRESULT CMainFrame::OnCreate() {
+  dpi_ = WindowDpi(hwnd());
   if (!m_wndToolBar.Create(hwnd(), ID_VIEW_TOOLBAR)) return -1;
   if (!m_wndStatusBar.Create(hwnd(), ID_VIEW_STATUS_BAR)) return -1;
 
@@ -123,6 +125,22 @@ void CMainFrame::OnSize() {
   }
 }
 
+void CMainFrame::OnDpiChanged(int dpi, const RECT& suggested) {
+  const int previous = dpi_;
+  dpi_ = UsableDpi(dpi);
+  m_wndToolBar.ApplyDpi(dpi_);
+  m_wndStatusBar.ApplyDpi(dpi_);
+  if (GdiFont font = CreateMessageFontForDpi(dpi_)) {
+    SendMessageW(m_wndTree.hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    treeFont_ = std::move(font);
+  }
+  m_wndTree.ApplyDpi(dpi_);
+  m_wndSplitter.ApplyDpi(previous, dpi_);
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  OnSize();
+}
+
 void CMainFrame::OnDestroy() {
   if (!IsIconic(hwnd())) {
     RECT window;
@@ -139,6 +157,9 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return OnCreate();
     case WM_SIZE: OnSize(); return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_SETFOCUS:
       if (m_view.HasWindow()) SetFocus(m_view.hwnd());

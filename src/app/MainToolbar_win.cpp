@@ -7,6 +7,7 @@
 
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 #include "ui/Window.h"
 
 namespace {
@@ -25,6 +26,10 @@ constexpr UINT kButtons[] = {ID_CAPTURE,     ID_COPY_WHOLE,   ID_COPY_CONTROL, I
                              ID_COLOR_8BITS, ID_COLOR_16BITS, ID_COLOR_24BITS};
 
 constexpr UINT kZoomLabelId = 0xFFFF;
+constexpr ScaledArt kButtonArt{IDR_MAINFRAME, IDB_TOOLBAR_150, IDB_TOOLBAR_200, 16, 15};
+// A button is its image plus this much face and edge on each axis.
+constexpr int kButtonPadding = 7;
+constexpr int kZoomSeparatorPadding = 4;
 
 }  // namespace
 
@@ -40,14 +45,20 @@ bool MainToolbar::Create(HWND frame, UINT id) {
                           Window::Instance(), nullptr);
   if (hwnd_ == nullptr) return false;
   SendMessageW(hwnd_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  SendMessageW(hwnd_, TB_SETBITMAPSIZE, 0, MAKELPARAM(16, 15));
+  dpi_ = WindowDpi(frame);
+  const ArtChoice art = PickArt(kButtonArt, dpi_);
+  SendMessageW(hwnd_, TB_SETBITMAPSIZE, 0, MAKELPARAM(art.cellWidth, art.cellHeight));
   // The bitmap's greys, black and white become the system's button colours.
-  images_.reset(CreateMappedBitmap(Window::Instance(), IDR_MAINFRAME, 0, nullptr, 0));
+  images_.reset(CreateMappedBitmap(Window::Instance(), art.resourceId, 0, nullptr, 0));
   if (!images_) return false;
+  imageSize_ = SIZE{art.cellWidth, art.cellHeight};
   TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(images_.get())};
   if (SendMessageW(hwnd_, TB_ADDBITMAP, std::size(kButtons), reinterpret_cast<LPARAM>(&add)) < 0) {
     return false;
   }
+  SendMessageW(hwnd_, TB_SETBUTTONSIZE, 0,
+               MAKELPARAM(art.cellWidth + ScaleToDpi(kButtonPadding, dpi_),
+                          art.cellHeight + ScaleToDpi(kButtonPadding, dpi_)));
   std::vector<TBBUTTON> buttons;
   int image = 0;
   for (UINT command : kLayout) {
@@ -71,24 +82,60 @@ bool MainToolbar::Create(HWND frame, UINT id) {
                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kZoomLabelId)),
                                Window::Instance(), nullptr);
   if (zoomLabel_ == nullptr) return false;
-  SendMessageW(zoomLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-               FALSE);
-  SIZE text{};
-  {
-    WindowDc dc(zoomLabel_);
-    SelectGuard font(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
-    GetTextExtentPoint32W(dc.get(), L"x16", 3, &text);
-  }
+  if (dpi_ != WindowDpi(nullptr)) font_ = CreateMessageFontForDpi(dpi_);
+  HGDIOBJ font = font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT);
+  SendMessageW(zoomLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   const LRESULT at = SendMessageW(hwnd_, TB_COMMANDTOINDEX, ID_ZOOM_OUT, 0);
   TBBUTTON separator{};
   separator.fsStyle = BTNS_SEP;
   SendMessageW(hwnd_, TB_INSERTBUTTONW, static_cast<WPARAM>(at + 1), reinterpret_cast<LPARAM>(&separator));
-  separator.iBitmap = text.cy + 4;  // a separator's width
   separator.idCommand = static_cast<int>(kZoomLabelId);
   SendMessageW(hwnd_, TB_INSERTBUTTONW, static_cast<WPARAM>(at + 2), reinterpret_cast<LPARAM>(&separator));
+  SizeZoomSeparator();
   SendMessageW(hwnd_, TB_AUTOSIZE, 0, 0);
   PlaceZoomLabel();
   ShowWindow(zoomLabel_, SW_SHOW);
+  return true;
+}
+
+// The read-out's separator is as wide as the text height of "x16" plus 4 pixels at 96 DPI.
+void MainToolbar::SizeZoomSeparator() {
+  SIZE text{};
+  {
+    WindowDc dc(zoomLabel_);
+    HGDIOBJ font = font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT);
+    SelectGuard select(dc.get(), font);
+    GetTextExtentPoint32W(dc.get(), L"x16", 3, &text);
+  }
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof(info);
+  info.dwMask = TBIF_SIZE;
+  info.cx = static_cast<WORD>(text.cy + ScaleToDpi(kZoomSeparatorPadding, dpi_));
+  SendMessageW(hwnd_, TB_SETBUTTONINFOW, kZoomLabelId, reinterpret_cast<LPARAM>(&info));
+}
+
+bool MainToolbar::ApplyDpi(int dpi) {
+  if (hwnd_ == nullptr) return false;
+  const ArtChoice art = PickArt(kButtonArt, dpi);
+  GdiBitmap images(CreateMappedBitmap(Window::Instance(), art.resourceId, 0, nullptr, 0));
+  if (!images) return false;
+  SendMessageW(hwnd_, TB_SETBITMAPSIZE, 0, MAKELPARAM(art.cellWidth, art.cellHeight));
+  TBREPLACEBITMAP replace{nullptr, reinterpret_cast<UINT_PTR>(images_.get()), nullptr,
+                          reinterpret_cast<UINT_PTR>(images.get()),
+                          static_cast<int>(std::size(kButtons))};
+  if (!SendMessageW(hwnd_, TB_REPLACEBITMAP, 0, reinterpret_cast<LPARAM>(&replace))) return false;
+  images_ = std::move(images);
+  imageSize_ = SIZE{art.cellWidth, art.cellHeight};
+  dpi_ = dpi;
+  SendMessageW(hwnd_, TB_SETBUTTONSIZE, 0,
+               MAKELPARAM(art.cellWidth + ScaleToDpi(kButtonPadding, dpi),
+                          art.cellHeight + ScaleToDpi(kButtonPadding, dpi)));
+  GdiFont font = dpi != WindowDpi(nullptr) ? CreateMessageFontForDpi(dpi) : GdiFont{};
+  SendMessageW(zoomLabel_, WM_SETFONT,
+               reinterpret_cast<WPARAM>(font ? font.get() : GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+  font_ = std::move(font);
+  SizeZoomSeparator();
+  Resize();
   return true;
 }
 

@@ -9,6 +9,7 @@
 class KfxSplitter : public Window {
  public:
   static constexpr const wchar_t* kClassName = L"ZephicSplitter";
+  // The bar's width at 96 DPI; it grows with the window's DPI.
   static constexpr int kBarWidth = 6;
 
   bool Create(HWND parent, UINT id);
@@ -18,6 +19,11 @@ class KfxSplitter : public Window {
   int GetColumnWidth() const { return leftWidth_; }
   void SetColumnWidth(int width);
   HWND Pane(int column) const { return column == 0 ? left_ : right_; }
+  // The bar's width at the DPI the splitter was last laid out for.
+  int BarWidth() const { return barWidth_; }
+  // Lays the panes out for a new DPI: the bar scales, and so does the left pane's width, so
+  // that the tree shows as much as before on a monitor of another DPI.
+  void ApplyDpi(int oldDpi, int newDpi);
   // Moves the keyboard focus to the other pane (F6 and Shift+F6).
   void ActivateNextPane();
 
@@ -34,6 +40,7 @@ class KfxSplitter : public Window {
   HWND left_ = nullptr;
   HWND right_ = nullptr;
   int leftWidth_ = 100;
+  int barWidth_ = kBarWidth;
   bool dragging_ = false;
   int dragOffset_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/Dpi.h"
 #include "ui/SubclassedControl.h"
 
 bool KfxSplitter::Create(HWND parent, UINT id) {
@@ -12,6 +13,7 @@ bool KfxSplitter::Create(HWND parent, UINT id) {
   if (!RegisterWindowClass(wc)) return false;
   RECT client;
   GetClientRect(parent, &client);
+  barWidth_ = ScaleForWindow(parent, kBarWidth);
   return CreateWindowOfClass(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0,
                              client.right, client.bottom, parent,
                              reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id))) != nullptr;
@@ -24,6 +26,12 @@ void KfxSplitter::SetPanes(HWND left, HWND right, int leftWidth) {
   Layout();
 }
 
+void KfxSplitter::ApplyDpi(int oldDpi, int newDpi) {
+  barWidth_ = ScaleToDpi(kBarWidth, newDpi);
+  leftWidth_ = static_cast<int>(int64_t{leftWidth_} * UsableDpi(newDpi) / UsableDpi(oldDpi));
+  Layout();
+}
+
 void KfxSplitter::SetColumnWidth(int width) {
   leftWidth_ = std::max(0, width);
   Layout();
@@ -32,17 +40,17 @@ void KfxSplitter::SetColumnWidth(int width) {
 int KfxSplitter::ClampWidth(int width) const {
   RECT client;
   GetClientRect(hwnd(), &client);
-  return std::clamp(width, 0, std::max(0, int(client.right) - kBarWidth));
+  return std::clamp(width, 0, std::max(0, int(client.right) - barWidth_));
 }
 
 void KfxSplitter::Layout() {
   if (!HasWindow()) return;
   RECT client;
   GetClientRect(hwnd(), &client);
-  const int left = std::min(leftWidth_, std::max(0, int(client.right) - kBarWidth));
+  const int left = std::min(leftWidth_, std::max(0, int(client.right) - barWidth_));
   if (left_ != nullptr) MoveWindow(left_, 0, 0, left, client.bottom, TRUE);
   if (right_ != nullptr) {
-    MoveWindow(right_, left + kBarWidth, 0, std::max(0, int(client.right) - left - kBarWidth),
+    MoveWindow(right_, left + barWidth_, 0, std::max(0, int(client.right) - left - barWidth_),
                client.bottom, TRUE);
   }
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "ui/Handles.h"
+
 class StatusBar {
  public:
   // The panes from left to right. The file-size pane stands before the progress pane although
@@ -24,7 +26,13 @@ class StatusBar {
   RECT PaneRect(UINT id) const;
   // Lets the bar follow the frame's new size.
   void Resize();
+  // Gives the bar a font of `dpi` and measures the panes again (a move to a monitor of another
+  // DPI).
+  void ApplyDpi(int dpi);
 
  private:
+  bool LayoutPanes(int dpi);
+
   HWND hwnd_ = nullptr;
+  GdiFont font_;  // null until the window moves to another DPI: the bar's own font till then
 };

@@ -4,6 +4,7 @@
 
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/Window.h"
 
@@ -16,8 +17,22 @@ bool StatusBar::Create(HWND frame, UINT id) {
                           frame, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
                           Window::Instance(), nullptr);
   if (hwnd_ == nullptr) return false;
+  return LayoutPanes(WindowDpi(frame));
+}
 
-  // Each pane is as wide as its template text in the bar's font, plus the pane borders.
+void StatusBar::ApplyDpi(int dpi) {
+  if (hwnd_ == nullptr) return;
+  GdiFont font = CreateMessageFontForDpi(dpi);
+  if (font) {
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    font_ = std::move(font);
+  }
+  LayoutPanes(dpi);
+  Resize();
+}
+
+// Each pane is as wide as its template text in the bar's font, plus the pane borders.
+bool StatusBar::LayoutPanes(int dpi) {
   WindowDc dc(hwnd_);
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
   SelectGuard selectFont(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
@@ -29,7 +44,7 @@ bool StatusBar::Create(HWND frame, UINT id) {
     const std::wstring text = LoadResString(kIndicators[i]);
     SIZE size{};
     GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
-    right += size.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 2 * borders[2] + borders[1];
+    right += size.cx + 2 * SystemMetricForDpi(SM_CXEDGE, dpi) + 2 * borders[2] + borders[1];
     edges[i] = right;
   }
   return SendMessageW(hwnd_, SB_SETPARTS, kIndicators.size(), reinterpret_cast<LPARAM>(edges)) !=

@@ -48,6 +48,11 @@ class CTree : public SubclassedControl {
 
   void DeleteAll();
 
+  // Shows the control-kind pictures drawn for `dpi` and indents for it (creation, and a move
+  // to a monitor of another DPI). Without its pictures the tree still works.
+  void ApplyDpi(int dpi);
+  HIMAGELIST ImageList() const { return m_imageList.get(); }
+
   // The item data of the selected (caret) item; nullopt when nothing is selected.
   std::optional<uint32_t> GetCaretItemData() const;
 

@@ -4,13 +4,15 @@
 
 #include "capture/TreePreorder.h"
 #include "res/resource.h"
+#include "ui/Dpi.h"
 #include "ui/Window.h"
 
 namespace {
 
-constexpr int kKindImageWidth = 16;
+constexpr ScaledArt kKindArt{IDB_CONTROL_KINDS, IDB_CONTROL_KINDS_150, IDB_CONTROL_KINDS_200, 16,
+                             16};
 constexpr COLORREF kKindImageMask = RGB(255, 0, 255);
-constexpr WPARAM kIndent = 10;
+constexpr int kIndent = 10;
 
 // A snapshot the tree can show: a root first, and every other item under one met before it.
 bool HasPreorderParents(const ControlSnapshot& snapshot) {
@@ -48,16 +50,20 @@ bool CTree::Create(HWND parent, const RECT& rect, UINT id) {
     DestroyWindow(tree);
     return false;
   }
-  // Without its pictures the tree still works, so a missing image list is not a failure.
-  m_imageList.reset(ImageList_LoadImageW(Window::Instance(), MAKEINTRESOURCEW(IDB_CONTROL_KINDS),
-                                         kKindImageWidth, 0, kKindImageMask, IMAGE_BITMAP, 0));
-  if (m_imageList) {
-    ImageList_SetBkColor(m_imageList.get(), GetSysColor(COLOR_WINDOW));
-  }
-  SendMessageW(tree, TVM_SETINDENT, kIndent, 0);
-  SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL,
-               reinterpret_cast<LPARAM>(m_imageList.get()));
+  ApplyDpi(WindowDpi(tree));
   return true;
+}
+
+void CTree::ApplyDpi(int dpi) {
+  if (hwnd() == nullptr) return;
+  const ArtChoice art = PickArt(kKindArt, dpi);
+  ImageListHandle images(ImageList_LoadImageW(Window::Instance(), MAKEINTRESOURCEW(art.resourceId),
+                                              art.cellWidth, 0, kKindImageMask, IMAGE_BITMAP, 0));
+  if (images) ImageList_SetBkColor(images.get(), GetSysColor(COLOR_WINDOW));
+  SendMessageW(hwnd(), TVM_SETINDENT, static_cast<WPARAM>(ScaleToDpi(kIndent, dpi)), 0);
+  // The tree lets go of the old list before it is destroyed.
+  SendMessageW(hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images.get()));
+  m_imageList = std::move(images);
 }
 
 HTREEITEM CTree::InsertItem(HTREEITEM parent, HTREEITEM after, std::u16string_view text,

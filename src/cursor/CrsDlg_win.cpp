@@ -8,6 +8,7 @@
 #include "cursor/StripLayout.h"
 #include "res/resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 #include "ui/ResourceLanguage.h"
 
 namespace {
@@ -54,7 +55,7 @@ BOOL CCrsDlg::OnInitDialog() {
   HWND marker = Item(IDC_STRIP_PLACE);
   GetWindowRect(marker, &place);
   MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&place), 2);
-  m_wndSelector.Create(hwnd(), CIconSelector::FitRect(place), IDC_ICON_STRIP);
+  m_wndSelector.Create(hwnd(), CIconSelector::FitRect(place, WindowDpi(hwnd())), IDC_ICON_STRIP);
 
   // The pointer shown at this moment, normally the arrow; none when no window of the thread
   // has set one.

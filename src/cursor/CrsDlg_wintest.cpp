@@ -9,6 +9,7 @@
 
 #include "cursor/IconTestIcons.h"
 #include "res/resource.h"
+#include "ui/Dpi.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST(CrsDlg, TemplateHoldsTheControlsWithTheStripOverTheMarker) {
   RECT marker{}, placed{};
   GetWindowRect(dialog.Item(IDC_STRIP_PLACE), &marker);
   GetWindowRect(strip, &placed);
-  const RECT fitted = CIconSelector::FitRect(marker);
+  const RECT fitted = CIconSelector::FitRect(marker, WindowDpi(nullptr));
   EXPECT_TRUE(EqualRect(&placed, &fitted));
 }
 

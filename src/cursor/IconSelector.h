@@ -22,8 +22,9 @@ class CIconSelector : public Window {
   // client coordinates) and control ID.
   bool Create(HWND parent, const RECT& rect, int id);
 
-  // The rectangle with the same top-left corner that holds whole slots and a scroll bar.
-  static RECT FitRect(const RECT& place);
+  // The rectangle with the same top-left corner that holds whole slots and a scroll bar, for
+  // a strip shown at `dpi`.
+  static RECT FitRect(const RECT& place, int dpi);
 
   // Appends an image and takes it over; the first image selects itself. 0 for no image.
   int AddIcon(IconHandle icon);
@@ -49,7 +50,9 @@ class CIconSelector : public Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  static StripMetrics Metrics();
+  // Icon size, gap and scroll bar of a strip shown at `dpi`.
+  static StripMetrics Metrics(int dpi);
+  StripMetrics Metrics() const;
   LRESULT OnCreate();
   void OnSize(int width, int height);
   void OnPaint();

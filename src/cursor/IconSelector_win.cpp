@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr wchar_t kClassName[] = L"ZephicIconSelector";
 constexpr int kScrollBarId = 1;
 constexpr int kBorder = 3;
 constexpr int kBandOrigin = 2;
-constexpr int kIconInset = 4;
+constexpr int kSlotGap = 8;
 
 // A sunken edge on the client rectangle: light below and right, dark above and left. LineTo
 // stops one pixel short of its end point, which the corners rely on.
@@ -54,10 +55,12 @@ StripScrollRequest RequestOf(WORD code) {
 
 CIconSelector::~CIconSelector() { RemoveAll(); }
 
-StripMetrics CIconSelector::Metrics() {
-  return StripMetrics{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-                      GetSystemMetrics(SM_CYHSCROLL)};
+StripMetrics CIconSelector::Metrics(int dpi) {
+  return StripMetrics{SystemMetricForDpi(SM_CXICON, dpi), SystemMetricForDpi(SM_CYICON, dpi),
+                      SystemMetricForDpi(SM_CYHSCROLL, dpi), ScaleToDpi(kSlotGap, dpi)};
 }
+
+StripMetrics CIconSelector::Metrics() const { return Metrics(WindowDpi(hwnd())); }
 
 bool CIconSelector::Create(HWND parent, const RECT& rect, int id) {
   WNDCLASSEXW wc{};
@@ -71,9 +74,9 @@ bool CIconSelector::Create(HWND parent, const RECT& rect, int id) {
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))) != nullptr;
 }
 
-RECT CIconSelector::FitRect(const RECT& place) {
+RECT CIconSelector::FitRect(const RECT& place, int dpi) {
   const Rect fitted =
-      FitStripRect(Rect{place.left, place.top, place.right, place.bottom}, Metrics());
+      FitStripRect(Rect{place.left, place.top, place.right, place.bottom}, Metrics(dpi));
   return RECT{fitted.left, fitted.top, fitted.right, fitted.bottom};
 }
 
@@ -142,7 +145,9 @@ void CIconSelector::DrawStrip(HDC dc) {
           const RECT slot{x, 0, x + metrics.SlotWidth(), height};
           FillRect(memoryDC.get(), &slot, GetSysColorBrush(COLOR_ACTIVECAPTION));
         }
-        DrawIcon(memoryDC.get(), x + kIconInset, kIconInset, GetIcon(index));
+        // At the slot's size, which is the icon size of the strip's monitor, not the system's.
+        DrawIconEx(memoryDC.get(), x + metrics.IconInset(), metrics.IconInset(), GetIcon(index),
+                   metrics.iconWidth, metrics.iconHeight, 0, nullptr, DI_NORMAL);
       }
       BitBlt(dc, kBandOrigin, kBandOrigin, width, height, memoryDC.get(), 0, 0, SRCCOPY);
     }
@@ -172,8 +177,8 @@ void CIconSelector::OnSize(int width, int height) {
   const StripMetrics metrics = Metrics();
   m_nVisible = ::VisibleSlots(width, metrics);
   if (m_wndScrollBar == nullptr) return;
-  MoveWindow(m_wndScrollBar, kBandOrigin, metrics.iconHeight + 10, width - kBorder,
-             height - metrics.iconHeight - 11, TRUE);
+  MoveWindow(m_wndScrollBar, kBandOrigin, kBandOrigin + metrics.BandHeight(), width - kBorder,
+             height - metrics.BandHeight() - kBorder, TRUE);
   UpdateScrollBar();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cursor/IconTestIcons.h"
+#include "ui/Dpi.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
@@ -58,7 +59,7 @@ struct StripFixture {
   StripHost host;
   CIconSelector strip;
   explicit StripFixture(int slots, int images) {
-    EXPECT_TRUE(strip.Create(host.hwnd(), CIconSelector::FitRect(PlaceFor(slots)), kStripId));
+    EXPECT_TRUE(strip.Create(host.hwnd(), CIconSelector::FitRect(PlaceFor(slots), WindowDpi(nullptr)), kStripId));
     AddImages(strip, images);
     PumpMessages(20);
   }
@@ -102,7 +103,7 @@ PaintedStrip Paint(CIconSelector& strip) {
 
 TEST(IconSelector, FitRectHoldsWholeSlotsAboveAScrollBar) {
   const RECT place = PlaceFor(9);
-  const RECT fitted = CIconSelector::FitRect(place);
+  const RECT fitted = CIconSelector::FitRect(place, WindowDpi(nullptr));
   EXPECT_EQ(fitted.left, place.left);
   EXPECT_EQ(fitted.top, place.top);
   EXPECT_EQ(fitted.right - fitted.left, 3 + 9 * SlotWidth());

@@ -14,7 +14,7 @@ Rect FitStripRect(const Rect& place, const StripMetrics& metrics) {
   // edge lies left of its left edge.
   const int slots = std::max(0, (place.right - place.left - kBorder) / metrics.SlotWidth());
   return Rect{place.left, place.top, place.left + kBorder + slots * metrics.SlotWidth(),
-              place.top + metrics.iconHeight + metrics.scrollBarHeight + 11};
+              place.top + metrics.BandHeight() + metrics.scrollBarHeight + kBorder};
 }
 
 int VisibleSlots(int clientWidth, const StripMetrics& metrics) {

@@ -2,8 +2,9 @@
 // The arithmetic of the icon strip: a row of equal slots, one image each, with a horizontal
 // scroll bar below whose position is the index of the first image shown.
 //
-// A slot is the icon width plus 8 pixels; the images sit in a band the icon height plus 8
-// pixels high, starting at (2, 2) of the strip; 3 pixels of the width are border.
+// A slot is the icon width plus a gap (8 pixels at 96 DPI); the images sit in a band the icon
+// height plus the gap high, starting at (2, 2) of the strip; 3 pixels of the width are border
+// lines, which stay one pixel thick at every DPI.
 
 #include <optional>
 
@@ -13,9 +14,12 @@ struct StripMetrics {
   int iconWidth = 32;
   int iconHeight = 32;
   int scrollBarHeight = 17;
+  int gap = 8;
 
-  int SlotWidth() const { return iconWidth + 8; }
-  int BandHeight() const { return iconHeight + 8; }
+  int SlotWidth() const { return iconWidth + gap; }
+  int BandHeight() const { return iconHeight + gap; }
+  // Where an image sits in its slot and in the band.
+  int IconInset() const { return gap / 2; }
 };
 
 // Keeps the top-left corner; the width becomes a whole number of slots plus the border (no

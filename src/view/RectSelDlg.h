@@ -18,6 +18,7 @@
 #include "ui/Dialog.h"
 #include "ui/Handles.h"
 #include "view/ImageButton.h"
+#include "view/RectSelLayout.h"
 
 // Sent to the picture view, wParam 0, lParam = button ID 1016..1023: nudge one edge of the
 // range. Same number as the cursor dialog's closing notice (cursor/CrsDlg.h), wParam 1.
@@ -43,13 +44,22 @@ class CRectSelDlg : public Dialog {
   // made later shows yellow until the range next changes.
   void SetCornerColors(const std::array<COLORREF, 64>& colours);
 
+  // The client layout at the window's DPI (cells of 8 pixels at 96 DPI).
+  const RectSelLayout& Layout() const { return m_layout; }
+
  protected:
   BOOL OnInitDialog() override;
   bool OnCommand(WORD id, WORD code, HWND control) override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Arrow images and button places for `dpi`.
+  void ApplyLayout(int dpi);
   void PlaceWindow();
+  // Sizes the window at (x, y) so that its client area is the layout's.
+  SIZE WindowSizeForLayout() const;
+  void SizeToLayout(int x, int y);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void DrawMagnifier(HDC dc) const;
   void OnDestroy();
 
@@ -58,4 +68,5 @@ class CRectSelDlg : public Dialog {
   std::array<COLORREF, 64> m_crCorner;
   HWND m_pView = nullptr;
   Point& m_ptPosition;
+  RectSelLayout m_layout;
 };

@@ -4,6 +4,7 @@
 #include "geometry/Rect_win.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/Dpi.h"
 #include "ui/Window.h"
 #include "view/SelectionLogic.h"
 
@@ -15,37 +16,23 @@ enum Arrow { kArrowUp = 0, kArrowDown = 1, kArrowRight = 2, kArrowLeft = 3 };
 struct ArrowButton {
   int id;
   Arrow arrow;
-  RECT place;  // client rectangle
+  Rect cells;  // client rectangle in magnifier cells (8 pixels at 96 DPI)
 };
 
-// In the order the buttons are bound. They form a cross through the 80 x 80 client area; the
-// four squares between its arms hold the magnifier blocks.
+// In the order the buttons are bound. They form a cross through the 10 x 10-cell client
+// area; the four squares between its arms hold the magnifier blocks.
 constexpr ArrowButton kArrowButtons[8] = {
-    {IDC_TOP_DOWN, kArrowDown, {32, 16, 48, 32}},
-    {IDC_LEFT_LEFT, kArrowLeft, {0, 32, 16, 48}},
-    {IDC_LEFT_RIGHT, kArrowRight, {16, 32, 32, 48}},
-    {IDC_BOTTOM_DOWN, kArrowDown, {32, 64, 48, 80}},
-    {IDC_BOTTOM_UP, kArrowUp, {32, 48, 48, 64}},
-    {IDC_RIGHT_LEFT, kArrowLeft, {48, 32, 64, 48}},
-    {IDC_RIGHT_RIGHT, kArrowRight, {64, 32, 80, 48}},
-    {IDC_TOP_UP, kArrowUp, {32, 0, 48, 16}},
+    {IDC_TOP_DOWN, kArrowDown, {4, 2, 6, 4}},    {IDC_LEFT_LEFT, kArrowLeft, {0, 4, 2, 6}},
+    {IDC_LEFT_RIGHT, kArrowRight, {2, 4, 4, 6}}, {IDC_BOTTOM_DOWN, kArrowDown, {4, 8, 6, 10}},
+    {IDC_BOTTOM_UP, kArrowUp, {4, 6, 6, 8}},     {IDC_RIGHT_LEFT, kArrowLeft, {6, 4, 8, 6}},
+    {IDC_RIGHT_RIGHT, kArrowRight, {8, 4, 10, 6}}, {IDC_TOP_UP, kArrowUp, {4, 0, 6, 2}},
 };
 
-constexpr int kClientSize = 80;
-constexpr int kArrowImageWidth = 13;
+constexpr ScaledArt kArrowArt{IDB_ARROWS, IDB_ARROWS_150, IDB_ARROWS_200, 13, 13};
 constexpr int kImageListGrowth = 4;
 constexpr COLORREF kArrowMaskColour = RGB(255, 0, 255);
 constexpr COLORREF kNoColoursYet = RGB(255, 255, 0);
-
-// Top-left, top-right, bottom-left, bottom-right corner of the range; 4 x 4 cells of 8 x 8.
-constexpr POINT kBlockOrigins[4] = {{0, 0}, {48, 0}, {0, 48}, {48, 48}};
 constexpr int kCellsPerSide = 4;
-constexpr int kCellSize = 8;
-
-// The cells show two pixels on each side of every corner point, so the outline falls between
-// the second and third cell: black on the pixels just outside the range, white on its outermost.
-constexpr RECT kOutsideOutline{15, 15, 65, 65};
-constexpr RECT kInsideOutline{16, 16, 64, 64};
 
 bool IsArrowButton(WORD id) {
   return id >= IDC_TOP_UP && id <= IDC_RIGHT_LEFT;
@@ -79,39 +66,66 @@ BOOL CRectSelDlg::OnInitDialog() {
     m_btnArrows[i].Subclass(Item(kArrowButtons[i].id));
   }
 
-  // Without the bitmap the buttons show no arrows but still work by their IDs.
-  m_imlArrows.reset(ImageList_LoadImageW(Window::Instance(), MAKEINTRESOURCEW(IDB_ARROWS),
-                                         kArrowImageWidth, kImageListGrowth, kArrowMaskColour,
-                                         IMAGE_BITMAP, 0));
-  for (size_t i = 0; i < m_btnArrows.size(); ++i) {
-    m_btnArrows[i].SetImageList(m_imlArrows.get(), kArrowButtons[i].arrow);
-  }
-
-  for (const ArrowButton& button : kArrowButtons) {
-    const RECT& r = button.place;
-    MoveWindow(Item(button.id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-  }
+  ApplyLayout(WindowDpi(hwnd()));
   PlaceWindow();
   return TRUE;
 }
 
-// Opens at the saved corner pulled onto the work area of the picture view's monitor, sized so
-// that the client area is exactly 80 x 80 whatever the frame's metrics. The size comes from the
-// window rectangle, the measure MoveWindow takes: the window manager's visible frame bounds
-// leave out invisible borders, and sizing by them would cut the client area short by those
-// borders.
+void CRectSelDlg::ApplyLayout(int dpi) {
+  m_layout = RectSelLayoutForDpi(dpi);
+  // Without the bitmap the buttons show no arrows but still work by their IDs.
+  const ArtChoice art = PickArtWithin(kArrowArt, dpi, m_layout.ArrowRoom(), m_layout.ArrowRoom());
+  ImageListHandle arrows(ImageList_LoadImageW(Window::Instance(), MAKEINTRESOURCEW(art.resourceId),
+                                              art.cellWidth, kImageListGrowth, kArrowMaskColour,
+                                              IMAGE_BITMAP, 0));
+  for (size_t i = 0; i < m_btnArrows.size(); ++i) {
+    m_btnArrows[i].SetImageList(arrows.get(), kArrowButtons[i].arrow);
+  }
+  m_imlArrows = std::move(arrows);
+
+  for (const ArrowButton& button : kArrowButtons) {
+    const Rect r = m_layout.InPixels(button.cells);
+    MoveWindow(Item(button.id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+  }
+}
+
+// Opens at the saved corner pulled onto the work area of the picture view's monitor.
 void CRectSelDlg::PlaceWindow() {
+  const SIZE size = WindowSizeForLayout();
+  RECT view{};
+  GetWindowRect(m_pView != nullptr ? m_pView : hwnd(), &view);
+  const Point at =
+      SelectionFramePosition(m_ptPosition, size.cx, size.cy, RectOf(view), ListMonitors());
+  MoveWindow(hwnd(), at.x, at.y, size.cx, size.cy, TRUE);
+}
+
+// The window size whose client area is exactly the layout's size whatever the frame's metrics.
+// It comes from the window rectangle, the measure MoveWindow takes: the window manager's
+// visible frame bounds leave out invisible borders, and sizing by them would cut the client
+// area short by those borders.
+SIZE CRectSelDlg::WindowSizeForLayout() const {
   RECT window{};
   RECT client{};
   GetWindowRect(hwnd(), &window);
   GetClientRect(hwnd(), &client);
-  const int width = (window.right - window.left) - (client.right - client.left) + kClientSize;
-  const int height = (window.bottom - window.top) - (client.bottom - client.top) + kClientSize;
-  RECT view{};
-  GetWindowRect(m_pView != nullptr ? m_pView : hwnd(), &view);
-  const Point at =
-      SelectionFramePosition(m_ptPosition, width, height, RectOf(view), ListMonitors());
-  MoveWindow(hwnd(), at.x, at.y, width, height, TRUE);
+  const int size = m_layout.ClientSize();
+  return SIZE{(window.right - window.left) - (client.right - client.left) + size,
+              (window.bottom - window.top) - (client.bottom - client.top) + size};
+}
+
+void CRectSelDlg::SizeToLayout(int x, int y) {
+  const SIZE size = WindowSizeForLayout();
+  MoveWindow(hwnd(), x, y, size.cx, size.cy, TRUE);
+}
+
+// On a monitor of another DPI the frame takes the system's suggested place first, so that
+// its borders have the new monitor's metrics, then the client area is fitted to the new cells.
+void CRectSelDlg::OnDpiChanged(int dpi, const RECT& suggested) {
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyLayout(dpi);
+  SizeToLayout(suggested.left, suggested.top);
+  InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 bool CRectSelDlg::OnCommand(WORD id, WORD code, HWND) {
@@ -130,6 +144,9 @@ INT_PTR CRectSelDlg::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_DESTROY: OnDestroy(); return FALSE;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return TRUE;
     default: return Dialog::HandleMessage(message, wParam, lParam);
   }
 }
@@ -138,13 +155,12 @@ void CRectSelDlg::DrawMagnifier(HDC dc) const {
   if (dc == nullptr) return;
   // Opaque text output fills a rectangle in one colour without making a brush per cell.
   const COLORREF previousBack = GetBkColor(dc);
-  for (size_t block = 0; block < 4; ++block) {
-    const POINT origin = kBlockOrigins[block];
+  for (int block = 0; block < 4; ++block) {
     for (int row = 0; row < kCellsPerSide; ++row) {
       for (int column = 0; column < kCellsPerSide; ++column) {
-        const RECT cell{origin.x + kCellSize * column, origin.y + kCellSize * row,
-                        origin.x + kCellSize * (column + 1), origin.y + kCellSize * (row + 1)};
-        SetBkColor(dc, m_crCorner[16 * block + static_cast<size_t>(kCellsPerSide * row + column)]);
+        const Rect r = m_layout.CellRect(block, row, column);
+        const RECT cell{r.left, r.top, r.right, r.bottom};
+        SetBkColor(dc, m_crCorner[static_cast<size_t>(16 * block + kCellsPerSide * row + column)]);
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
       }
     }
@@ -153,11 +169,11 @@ void CRectSelDlg::DrawMagnifier(HDC dc) const {
 
   SelectGuard hollow(dc, GetStockObject(NULL_BRUSH));
   SelectGuard pen(dc, GetStockObject(BLACK_PEN));
-  Rectangle(dc, kOutsideOutline.left, kOutsideOutline.top, kOutsideOutline.right,
-            kOutsideOutline.bottom);
+  const Rect outside = m_layout.OutsideOutline();
+  Rectangle(dc, outside.left, outside.top, outside.right, outside.bottom);
   SelectObject(dc, GetStockObject(WHITE_PEN));
-  Rectangle(dc, kInsideOutline.left, kInsideOutline.top, kInsideOutline.right,
-            kInsideOutline.bottom);
+  const Rect inside = m_layout.InsideOutline();
+  Rectangle(dc, inside.left, inside.top, inside.right, inside.bottom);
 }
 
 void CRectSelDlg::OnDestroy() {
