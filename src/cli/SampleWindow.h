@@ -45,20 +45,39 @@ class SampleWindow {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
     Add(L"ComboBox", L"", CBS_DROPDOWNLIST, 350, 70, 110, 200);
-    Add(WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES, 10, 170, 200, 100);
-    Add(WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT, 230, 170, 230, 100);
-    Add(PROGRESS_CLASSW, L"", 0, 10, 280, 200, 18);
-    Add(TRACKBAR_CLASSW, L"", 0, 230, 280, 230, 30);
+    HWND tree = Add(WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS |
+                                          TVS_LINESATROOT, 10, 170, 200, 100);
+    HWND listView = Add(WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT, 230, 170, 230, 100);
+    HWND progress = Add(PROGRESS_CLASSW, L"", 0, 10, 280, 200, 18);
+    HWND trackbar = Add(TRACKBAR_CLASSW, L"", 0, 230, 280, 230, 30);
     HWND tab = Add(WC_TABCONTROLW, L"", 0, 10, 320, 200, 60);
     CreateWindowExW(0, L"Button", L"Inside tab", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 25, 100,
                     25, tab, nullptr, nullptr, nullptr);
     Add(UPDOWN_CLASSW, L"", 0, 230, 320, 20, 30);
     Add(HOTKEY_CLASSW, L"", 0, 260, 320, 100, 22);
     Add(STATUSCLASSNAMEW, L"Ready", 0, 0, 0, 0, 0);
-    // A list view column makes its header show.
+    // A list view column makes its header show. Items, rows and positions are drawn inside
+    // their controls and add no windows, so the control tree stays as it is.
     LVCOLUMNW column{LVCF_TEXT | LVCF_WIDTH, 0, 120, const_cast<wchar_t*>(L"Column")};
-    SendMessageW(FindWindowExW(hwnd_, nullptr, WC_LISTVIEWW, nullptr), LVM_INSERTCOLUMNW, 0,
-                 reinterpret_cast<LPARAM>(&column));
+    SendMessageW(listView, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    int row = 0;
+    for (const wchar_t* item : {L"First row", L"Second row", L"Third row"}) {
+      LVITEMW line{LVIF_TEXT, row++};
+      line.pszText = const_cast<wchar_t*>(item);
+      SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&line));
+    }
+    HTREEITEM parent = TVI_ROOT;
+    for (const wchar_t* item : {L"Chapter", L"Section", L"Figure"}) {
+      TVINSERTSTRUCTW insert{parent, TVI_LAST};
+      insert.item.mask = TVIF_TEXT;
+      insert.item.pszText = const_cast<wchar_t*>(item);
+      const HTREEITEM made = reinterpret_cast<HTREEITEM>(
+          SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+      if (parent != TVI_ROOT) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+      parent = made;
+    }
+    SendMessageW(progress, PBM_SETPOS, 60, 0);
+    SendMessageW(trackbar, TBM_SETPOS, TRUE, 30);
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd_);
   }
