@@ -19,7 +19,7 @@ class SampleWindow {
  public:
   SampleWindow(const wchar_t* title, int x, int y) {
     WNDCLASSEXW wc{sizeof(wc)};
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = Procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -27,7 +27,7 @@ class SampleWindow {
     RegisterClassExW(&wc);  // fails harmlessly when the class is already there
     RECT frame{0, 0, kSampleWidth, kSampleHeight};
     AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, x,
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER, x,
                             y, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             wc.hInstance, nullptr);
     if (hwnd_ == nullptr) return;
@@ -51,8 +51,8 @@ class SampleWindow {
     HWND progress = Add(PROGRESS_CLASSW, L"", 0, 10, 280, 200, 18);
     HWND trackbar = Add(TRACKBAR_CLASSW, L"", 0, 230, 280, 230, 30);
     HWND tab = Add(WC_TABCONTROLW, L"", 0, 10, 320, 200, 60);
-    CreateWindowExW(0, L"Button", L"Inside tab", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 25, 100,
-                    25, tab, nullptr, nullptr, nullptr);
+    WithFont(CreateWindowExW(0, L"Button", L"Inside tab", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10,
+                             25, 100, 25, tab, nullptr, nullptr, nullptr));
     Add(UPDOWN_CLASSW, L"", 0, 230, 320, 20, 30);
     Add(HOTKEY_CLASSW, L"", 0, 260, 320, 100, 22);
     Add(STATUSCLASSNAMEW, L"Ready", 0, 0, 0, 0, 0);
@@ -76,6 +76,12 @@ class SampleWindow {
       if (parent != TVI_ROOT) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
       parent = made;
     }
+    int page = 0;
+    for (const wchar_t* label : {L"General", L"Details"}) {
+      TCITEMW tabItem{TCIF_TEXT};
+      tabItem.pszText = const_cast<wchar_t*>(label);
+      SendMessageW(tab, TCM_INSERTITEMW, WPARAM(page++), reinterpret_cast<LPARAM>(&tabItem));
+    }
     SendMessageW(progress, PBM_SETPOS, 60, 0);
     SendMessageW(trackbar, TBM_SETPOS, TRUE, 30);
     ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
@@ -90,10 +96,26 @@ class SampleWindow {
   HWND hwnd() const { return hwnd_; }
 
  private:
+  // Labels, group boxes, check boxes and radio buttons ask their parent for their background;
+  // the default answer under some platforms is black.
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  static HWND WithFont(HWND control) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    return control;
+  }
+
   HWND Add(const wchar_t* className, const wchar_t* caption, DWORD style, int x, int y, int w,
            int h) {
-    return CreateWindowExW(0, className, caption, WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd_,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
+    return WithFont(CreateWindowExW(0, className, caption, WS_CHILD | WS_VISIBLE | style, x, y, w,
+                                    h, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr));
   }
 
   HWND hwnd_ = nullptr;
