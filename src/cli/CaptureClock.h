@@ -85,9 +85,7 @@ class FirstQueryMark final : public WindowSource {
   WindowId FirstChild(WindowId w) const override { return Note().FirstChild(w); }
   WindowId NextSibling(WindowId w) const override { return Note().NextSibling(w); }
   std::optional<std::u16string> Caption(WindowId w) const override { return Note().Caption(w); }
-  std::optional<std::u16string> ClassName(WindowId w) const override {
-    return Note().ClassName(w);
-  }
+  std::optional<std::u16string> ClassName(WindowId w) const override { return Note().ClassName(w); }
   std::optional<uint32_t> Style(WindowId w) const override { return Note().Style(w); }
   int VisibleFlag(WindowId w) const override { return Note().VisibleFlag(w); }
   std::optional<bool> IsMinimized(WindowId w) const override { return Note().IsMinimized(w); }

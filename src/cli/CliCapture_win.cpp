@@ -134,8 +134,7 @@ int ShotScope(const CliShot& shot, const PictureDocument& document, CliOutput& o
   if (shot.control) {
     const std::vector<uint32_t> named = ResolveControlPath(snapshot, *shot.control);
     if (named.size() != 1) {
-      Report(output, named.empty() ? IDS_CLI_NO_CONTROL : IDS_CLI_SEVERAL_CONTROLS,
-             *shot.control);
+      Report(output, named.empty() ? IDS_CLI_NO_CONTROL : IDS_CLI_SEVERAL_CONTROLS, *shot.control);
       const std::vector<std::u16string> paths = ControlPaths(snapshot);
       for (uint32_t index : named) {
         std::string line = "#";
@@ -221,7 +220,8 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
     }
     clock.Add("encode");
     if (shot.map) {
-      const ControlMap map = BuildControlMap(document.Snapshot(), document.Orientation(), scopes[i]);
+      const ControlMap map =
+          BuildControlMap(document.Snapshot(), document.Orientation(), scopes[i]);
       if (shot.mapType == MapFileType::kJson) {
         encoded[i].map = ControlMapJson(map);
       } else {

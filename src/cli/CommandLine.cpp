@@ -198,8 +198,7 @@ class ShotGatherer {
     }
     if (taken || (complete && !inAnyOrder_ && option != Option::kMap)) {
       if (!complete) {
-        return inAnyOrder_ ? CliMessage{IDS_CLI_REPEATED_OPTION, std::u16string(name)}
-                           : Dangling();
+        return inAnyOrder_ ? CliMessage{IDS_CLI_REPEATED_OPTION, std::u16string(name)} : Dangling();
       }
       shots_.push_back(std::move(current_));
       current_ = CliShot{};

@@ -86,7 +86,8 @@ std::vector<ShotText> ShotTexts(const CliOptions& options) {
     std::u16string scope;
     if (shot.control) scope = u"c:" + *shot.control;
     if (shot.range) {
-      const std::string at = std::to_string(shot.range->left) + "," + std::to_string(shot.range->top);
+      const std::string at =
+          std::to_string(shot.range->left) + "," + std::to_string(shot.range->top);
       scope = u"r:" + std::u16string(at.begin(), at.end());
     }
     texts.push_back({scope, shot.out, shot.map.value_or(u"")});
@@ -110,12 +111,12 @@ TEST(CommandLine, SeveralShotsAreGatheredInOrder) {
        {u"--out", u"a.png", u"--range", u"3,4,5,6"},
        {{u"r:3,4", u"a.png", u""}}},
       {"groups of control, out and map",
-       {u"--control", u"#1", u"--out", u"a.png", u"--map", u"a.json", u"--control", u"#2",
-        u"--out", u"b.png", u"--control=#3", u"--out=c.bmp", u"--map=c.html"},
+       {u"--control", u"#1", u"--out", u"a.png", u"--map", u"a.json", u"--control", u"#2", u"--out",
+        u"b.png", u"--control=#3", u"--out=c.bmp", u"--map=c.html"},
        {{u"c:#1", u"a.png", u"a.json"}, {u"c:#2", u"b.png", u""}, {u"c:#3", u"c.bmp", u"c.html"}}},
       {"a map may come before its picture",
-       {u"--control", u"#1", u"--map", u"a.json", u"--out", u"a.png", u"--control", u"#2",
-        u"--map", u"b.json", u"--out", u"b.png"},
+       {u"--control", u"#1", u"--map", u"a.json", u"--out", u"a.png", u"--control", u"#2", u"--map",
+        u"b.json", u"--out", u"b.png"},
        {{u"c:#1", u"a.png", u"a.json"}, {u"c:#2", u"b.png", u"b.json"}}},
       {"the whole window, a range and a control",
        {u"--out", u"w.png", u"--range", u"3,4,5,6", u"--out", u"r.png", u"--control", u"#1",
@@ -167,8 +168,8 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
        {u"capture", u"--window", u"a", u"--timings", u"--out", u"a.bmp", u"--timings"},
        {IDS_CLI_REPEATED_OPTION, u"--timings"}},
       {"a control without a picture",
-       {u"capture", u"--window", u"a", u"--control", u"#1", u"--control", u"#2", u"--out",
-        u"b.bmp", u"--out", u"c.bmp"},
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--control", u"#2", u"--out", u"b.bmp",
+        u"--out", u"c.bmp"},
        {IDS_CLI_SHOT_WITHOUT_OUT, u"--control", u"#1"}},
       {"a dangling control at the end",
        {u"capture", u"--window", u"a", u"--control", u"#1", u"--out", u"a.bmp", u"--control",
@@ -183,8 +184,8 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
         u"b.json"},
        {IDS_CLI_SHOT_WITHOUT_OUT, u"--map", u"b.json"}},
       {"two maps for one of two pictures",
-       {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out",
-        u"a.bmp", u"--out", u"b.bmp"},
+       {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out", u"a.bmp",
+        u"--out", u"b.bmp"},
        {IDS_CLI_SHOT_WITHOUT_OUT, u"--map", u"a.json"}},
       {"two maps for the only picture",
        {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out",
@@ -206,8 +207,8 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
         u"#2", u"--out", u"x/a.PNG"},
        {IDS_CLI_SAME_FILE, u"x/a.PNG"}},
       {"one map file twice",
-       {u"capture", u"--window", u"a", u"--out", u"a.png", u"--map", u"m.json", u"--out",
-        u"b.png", u"--map", u"m.json"},
+       {u"capture", u"--window", u"a", u"--out", u"a.png", u"--map", u"m.json", u"--out", u"b.png",
+        u"--map", u"m.json"},
        {IDS_CLI_SAME_FILE, u"m.json"}},
       {"picture type",
        {u"capture", u"--window", u"a", u"--out", u"a.jpg"},

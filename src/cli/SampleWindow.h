@@ -27,8 +27,8 @@ class SampleWindow {
     RegisterClassExW(&wc);  // fails harmlessly when the class is already there
     RECT frame{0, 0, kSampleWidth, kSampleHeight};
     AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
-    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER, x,
-                            y, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER, x, y,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             wc.hInstance, nullptr);
     if (hwnd_ == nullptr) return;
     Add(L"Button", L"OK", BS_PUSHBUTTON, 10, 10, 80, 25);
@@ -45,8 +45,8 @@ class SampleWindow {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
     Add(L"ComboBox", L"", CBS_DROPDOWNLIST, 350, 70, 110, 200);
-    HWND tree = Add(WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS |
-                                          TVS_LINESATROOT, 10, 170, 200, 100);
+    HWND tree = Add(WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
+                    10, 170, 200, 100);
     HWND listView = Add(WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT, 230, 170, 230, 100);
     HWND progress = Add(PROGRESS_CLASSW, L"", 0, 10, 280, 200, 18);
     HWND trackbar = Add(TRACKBAR_CLASSW, L"", 0, 230, 280, 230, 30);
@@ -73,7 +73,8 @@ class SampleWindow {
       insert.item.pszText = const_cast<wchar_t*>(item);
       const HTREEITEM made = reinterpret_cast<HTREEITEM>(
           SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-      if (parent != TVI_ROOT) SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+      if (parent != TVI_ROOT)
+        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
       parent = made;
     }
     int page = 0;
