@@ -13,8 +13,8 @@
 #   bash bench/cli_bench.sh        (as root it installs missing Debian packages first)
 #
 # Environment: ZEPHIC_BUILD_DIR (default: build under the repository; the Windows build goes
-# to its mingw folder, as for scripts/run.sh), ZEPHIC_BENCH_RUNS (runs of part 1, default 9),
-# ZEPHIC_BENCH_SHOTS (shots of part 2, default 100).
+# to its mingw folder, as for scripts/run.sh), ZEPHIC_BENCH_RUNS (captures timed by stage, default 9),
+# ZEPHIC_BENCH_SHOTS (shots of single controls, default 100).
 set -u
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ZEPHIC_BUILD_DIR:-$ROOT/build}
@@ -70,13 +70,13 @@ wait_listed "$SAMPLE_TITLE"
 
 now() { date +%s%N; }
 
-echo "== part 1: $RUNS captures of the whole window (1,000 controls) to PNG and a JSON map"
+echo "== $RUNS captures of the whole window (1,000 controls) to PNG and a JSON map"
 for r in $(seq 1 "$RUNS"); do
   wine "$ZEPHIC" capture --window "$TITLE" --timings --out "$WORK/grid.png" --map "$WORK/grid.json" \
     >"$WORK/timings-$r.txt" || { echo "capture failed"; exit 1; }
 done
 
-# Part 2 for one window: the milliseconds of SHOTS processes and of one run, and whether both
+# The shots of one window: the milliseconds of SHOTS processes and of one run, and whether both
 # wrote the same files.
 shots_of() {  # title name
   local title=$1 name=$2 i start separate one_run same
@@ -102,7 +102,7 @@ c = json.load(open('$WORK/$name.json'))['controls'][1:]
   echo "$name $separate $one_run $same" >>"$WORK/shots.txt"
 }
 
-echo "== part 2: $SHOTS shots of single controls of each window, and $SHOTS process starts"
+echo "== $SHOTS shots of single controls of each window, and $SHOTS process starts"
 shots_of "$TITLE" grid
 shots_of "$SAMPLE_TITLE" sample
 START=$(now)
