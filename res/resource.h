@@ -47,6 +47,7 @@
 // Strings of the command line (cli.rc). %1, %2 stand for the arguments the program fills in.
 #define IDS_CLI_USAGE 3000
 #define IDS_CLI_VERSION 3001
+#define IDS_CLI_SAME_FILE 3009
 #define IDS_CLI_UNKNOWN_OPTION 3010
 #define IDS_CLI_MISSING_VALUE 3011
 #define IDS_CLI_BAD_VALUE 3012
@@ -56,6 +57,7 @@
 #define IDS_CLI_PICTURE_EXTENSION 3016
 #define IDS_CLI_MAP_EXTENSION 3017
 #define IDS_CLI_EXTRA_ARGUMENT 3018
+#define IDS_CLI_SHOT_WITHOUT_OUT 3019
 #define IDS_CLI_NO_WINDOW 3020
 #define IDS_CLI_SEVERAL_WINDOWS 3021
 #define IDS_CLI_NO_CONTROL 3022

@@ -9,6 +9,9 @@ constexpr int kTextBufferUnits = 259;
 
 // Most queries cannot tell "gone" from a legitimate zero answer (an empty caption, a style of
 // 0, an all-zero rectangle), so a zero answer is trusted only while the window still exists.
+// The existence check comes after the query, and only for a zero answer: a window of another
+// program costs a round trip to the window server per question under Wine, and a walk over a
+// thousand controls asks several of them per control.
 bool Exists(HWND window) { return window != nullptr && IsWindow(window); }
 
 }  // namespace
@@ -25,9 +28,8 @@ WindowId LiveWindowSource::NextSibling(WindowId window) const {
 
 std::optional<std::u16string> LiveWindowSource::Caption(WindowId window) const {
   const HWND hwnd = HwndOf(window);
-  if (!Exists(hwnd)) return std::nullopt;
   wchar_t buffer[kTextBufferUnits] = {};
-  const int length = GetWindowTextW(hwnd, buffer, kTextBufferUnits);
+  const int length = hwnd != nullptr ? GetWindowTextW(hwnd, buffer, kTextBufferUnits) : 0;
   if (length <= 0 && !Exists(hwnd)) return std::nullopt;
   const auto* text = reinterpret_cast<const char16_t*>(buffer);
   return std::u16string(text, static_cast<size_t>(length > 0 ? length : 0));
@@ -42,10 +44,10 @@ std::optional<std::u16string> LiveWindowSource::ClassName(WindowId window) const
 
 std::optional<uint32_t> LiveWindowSource::Style(WindowId window) const {
   const HWND hwnd = HwndOf(window);
-  if (!Exists(hwnd)) return std::nullopt;
+  if (hwnd == nullptr) return std::nullopt;
   SetLastError(ERROR_SUCCESS);
   const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-  if (style == 0 && GetLastError() != ERROR_SUCCESS) return std::nullopt;
+  if (style == 0 && (GetLastError() != ERROR_SUCCESS || !Exists(hwnd))) return std::nullopt;
   return static_cast<uint32_t>(style);
 }
 
@@ -55,8 +57,7 @@ int LiveWindowSource::VisibleFlag(WindowId window) const {
 
 std::optional<bool> LiveWindowSource::IsMinimized(WindowId window) const {
   const HWND hwnd = HwndOf(window);
-  if (!Exists(hwnd)) return std::nullopt;
-  const bool minimized = IsIconic(hwnd) != FALSE;
+  const bool minimized = hwnd != nullptr && IsIconic(hwnd) != FALSE;
   if (!minimized && !Exists(hwnd)) return std::nullopt;
   return minimized;
 }

@@ -10,6 +10,7 @@
 #include "capture/ControlSnapshot.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
+#include "cli/CaptureClock.h"
 #include "cli/CliRun.h"
 #include "cli/CliWindows.h"
 #include "document/PictureDocument.h"
@@ -90,17 +91,10 @@ bool ApplyStep(const CliStep& step, PictureDocument& document) {
   return false;
 }
 
-// What the capture hands to the writers: the saved part of the picture; the document holds
-// the snapshot and the orientation the map needs.
-struct CapturedPart {
-  PackedDib picture;  // already cut to the scope
-  Rect scope;         // the saved part, in the coordinates of the picture after the steps
-};
-
-// The picture steps of a command-line capture, through the same document the window uses:
-// grab and control walk, the steps in order, the crop.
+// The grab and control walk, then the steps in order, through the same document the window
+// uses.
 int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
-                PictureDocument& document, CapturedPart& part) {
+                PictureDocument& document, StageClock& clock) {
   if (!IsWindow(target)) {
     Report(output, IDS_CLI_WINDOW_GONE);
     return kCliCaptureFailed;
@@ -112,7 +106,11 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
     Report(output, IDS_CLI_OFF_SCREEN);
     return kCliCaptureFailed;
   }
-  const bool grabbed = document.Capture(target, options.cursor, LiveWindowSource());
+  clock.Restart();
+  FirstQueryMark windows;
+  const bool grabbed = document.Capture(target, options.cursor, windows);
+  if (windows.At() != 0) clock.MarkAt("grab", windows.At());
+  clock.Mark("walk");
   if (!grabbed || !IsWindow(target) || !document.HasPicture()) {
     Report(output, IsWindow(target) ? IDS_CLI_GRAB_FAILED : IDS_CLI_WINDOW_GONE);
     return kCliCaptureFailed;
@@ -123,15 +121,20 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
       return kCliCaptureFailed;
     }
   }
+  clock.Mark("steps");
+  return kCliDone;
+}
 
+// The part of the picture `shot` saves, in the coordinates of the picture after the steps.
+int ShotScope(const CliShot& shot, const PictureDocument& document, CliOutput& output,
+              Rect& scope) {
   const ControlSnapshot& snapshot = document.Snapshot();
   const Rect whole = document.Current().Bounds();
   Rect wanted = whole;
-  if (options.control) {
-    const std::vector<uint32_t> named = ResolveControlPath(snapshot, *options.control);
+  if (shot.control) {
+    const std::vector<uint32_t> named = ResolveControlPath(snapshot, *shot.control);
     if (named.size() != 1) {
-      Report(output, named.empty() ? IDS_CLI_NO_CONTROL : IDS_CLI_SEVERAL_CONTROLS,
-             *options.control);
+      Report(output, named.empty() ? IDS_CLI_NO_CONTROL : IDS_CLI_SEVERAL_CONTROLS, *shot.control);
       const std::vector<std::u16string> paths = ControlPaths(snapshot);
       for (uint32_t index : named) {
         std::string line = "#";
@@ -144,18 +147,14 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
       return kCliNotFound;
     }
     wanted = document.ControlRect(snapshot.items[named[0]].entry);
-  } else if (options.range) {
-    wanted = *options.range;
+  } else if (shot.range) {
+    wanted = *shot.range;
   }
-  part.scope = IntersectRects(wanted, whole);
-  if (part.scope.IsEmpty()) {
+  scope = IntersectRects(wanted, whole);
+  if (scope.IsEmpty()) {
     const std::string text = std::to_string(wanted.left) + "," + std::to_string(wanted.top) + "," +
                              std::to_string(wanted.Width()) + "," + std::to_string(wanted.Height());
     Report(output, IDS_CLI_RANGE_OUTSIDE, Utf16FromUtf8(text));
-    return kCliCaptureFailed;
-  }
-  if (!document.CropToDib(part.scope, part.picture)) {
-    Report(output, IDS_CLI_STEP_FAILED);
     return kCliCaptureFailed;
   }
   return kCliDone;
@@ -177,52 +176,86 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
 }  // namespace
 
 int RunCapture(const CliOptions& options, CliOutput& output) {
+  StageClock clock;
+  clock.AddStartup();
   HWND target = nullptr;
   if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
     return code;
   }
+  clock.Mark("find");
   if (options.delayMilliseconds > 0) Sleep(options.delayMilliseconds);
 
   PictureDocument document;
-  CapturedPart part;
-  if (const int code = TakePicture(target, options, output, document, part); code != kCliDone) {
+  if (const int code = TakePicture(target, options, output, document, clock); code != kCliDone) {
     return code;
   }
-
-  std::vector<uint8_t> pictureBytes;
-  const bool encoded = options.outType == PictureFileType::kPng
-                           ? DibEncodePng(part.picture, pictureBytes)
-                           : DibEncodeBmpFile(part.picture, pictureBytes);
-  part.picture.Reset();
-  if (!encoded) {
-    Report(output, IDS_CLI_STEP_FAILED);
-    return kCliCaptureFailed;
-  }
-  std::string mapText;
-  if (options.map) {
-    const ControlMap map = BuildControlMap(document.Snapshot(), document.Orientation(), part.scope);
-    if (options.mapType == MapFileType::kJson) {
-      mapText = ControlMapJson(map);
-    } else {
-      const std::u16string url =
-          RelativeFileUrl(FolderOf(FullPath(*options.map)), FullPath(options.out));
-      mapText = ControlMapHtml(map, url, HtmlLabels());
+  // Every shot is checked before any is cut, so a wrong path in the last one writes nothing.
+  std::vector<Rect> scopes(options.shots.size());
+  for (size_t i = 0; i < options.shots.size(); ++i) {
+    if (const int code = ShotScope(options.shots[i], document, output, scopes[i]);
+        code != kCliDone) {
+      return code;
     }
   }
 
-  // Both files are complete under temporary names before either replaces anything.
-  PendingFile pictureFile;
-  PendingFile mapFile;
+  struct Encoded {
+    std::vector<uint8_t> picture;
+    std::string map;
+  };
+  std::vector<Encoded> encoded(options.shots.size());
+  for (size_t i = 0; i < options.shots.size(); ++i) {
+    const CliShot& shot = options.shots[i];
+    PackedDib part;
+    if (!document.CropToDib(scopes[i], part)) {
+      Report(output, IDS_CLI_STEP_FAILED);
+      return kCliCaptureFailed;
+    }
+    clock.Add("crop");
+    const bool done = shot.outType == PictureFileType::kPng
+                          ? DibEncodePng(part, encoded[i].picture)
+                          : DibEncodeBmpFile(part, encoded[i].picture);
+    if (!done) {
+      Report(output, IDS_CLI_STEP_FAILED);
+      return kCliCaptureFailed;
+    }
+    clock.Add("encode");
+    if (shot.map) {
+      const ControlMap map =
+          BuildControlMap(document.Snapshot(), document.Orientation(), scopes[i]);
+      if (shot.mapType == MapFileType::kJson) {
+        encoded[i].map = ControlMapJson(map);
+      } else {
+        const std::u16string url =
+            RelativeFileUrl(FolderOf(FullPath(*shot.map)), FullPath(shot.out));
+        encoded[i].map = ControlMapHtml(map, url, HtmlLabels());
+      }
+      clock.Add("map");
+    }
+  }
+
+  // Every file is complete under a temporary name before any replaces anything.
+  std::vector<PendingFile> pending(options.shots.size() * 2);
   const auto failed = [&](const std::u16string& path, DWORD error) {
     Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
     return kCliWriteFailed;
   };
-  if (!pictureFile.Prepare(Wide(options.out), pictureBytes))
-    return failed(options.out, pictureFile.Error());
-  if (options.map && !mapFile.Prepare(Wide(*options.map), BytesOf(mapText))) {
-    return failed(*options.map, mapFile.Error());
+  for (size_t i = 0; i < options.shots.size(); ++i) {
+    const CliShot& shot = options.shots[i];
+    if (!pending[2 * i].Prepare(Wide(shot.out), encoded[i].picture)) {
+      return failed(shot.out, pending[2 * i].Error());
+    }
+    if (shot.map && !pending[2 * i + 1].Prepare(Wide(*shot.map), BytesOf(encoded[i].map))) {
+      return failed(*shot.map, pending[2 * i + 1].Error());
+    }
   }
-  if (!pictureFile.Commit()) return failed(options.out, pictureFile.Error());
-  if (options.map && !mapFile.Commit()) return failed(*options.map, mapFile.Error());
+  for (size_t i = 0; i < options.shots.size(); ++i) {
+    const CliShot& shot = options.shots[i];
+    if (!pending[2 * i].Commit()) return failed(shot.out, pending[2 * i].Error());
+    if (shot.map && !pending[2 * i + 1].Commit()) {
+      return failed(*shot.map, pending[2 * i + 1].Error());
+    }
+  }
+  clock.Mark("write");
+  if (options.timings) output.Out(clock.Text());
   return kCliDone;
 }

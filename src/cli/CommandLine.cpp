@@ -129,6 +129,7 @@ enum class Option {
   kFlip,
   kOut,
   kMap,
+  kTimings,
 };
 
 struct KnownOption {
@@ -152,6 +153,7 @@ constexpr KnownOption kOptions[] = {
     {u"--flip", Option::kFlip, false},
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
+    {u"--timings", Option::kTimings, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
@@ -163,17 +165,126 @@ bool Allowed(CliCommand command, Option option) {
   }
 }
 
-CliParse Refuse(int id, std::u16string_view argument, std::u16string_view value = {}) {
+CliParse Refuse(CliMessage message) {
   CliParse result;
-  result.error = CliMessage{id, std::u16string(argument), std::u16string(value)};
+  result.error = std::move(message);
   return result;
 }
+
+CliParse Refuse(int id, std::u16string_view argument, std::u16string_view value = {}) {
+  return Refuse(CliMessage{id, std::u16string(argument), std::u16string(value)});
+}
+
+// The shot options given so far, by the shot they belong to. With one --out on the command
+// line they make one shot in any order, as they always have; one repeated after the --out
+// begins a shot that has none. With several, each shot is [--control PATH | --range X,Y,W,H]
+// --out FILE [--map FILE] in that order (its --map may also come before its --out): a
+// --control, --range or --out after a shot's --out begins the next.
+class ShotGatherer {
+ public:
+  explicit ShotGatherer(bool inAnyOrder) : inAnyOrder_(inAnyOrder) {}
+
+  std::optional<CliMessage> Add(Option option, std::u16string_view name, std::u16string_view value,
+                                CliShot piece) {
+    const bool complete = !current_.out.empty();
+    const bool scopeTaken = current_.control || current_.range;
+    const bool taken = option == Option::kOut   ? complete
+                       : option == Option::kMap ? current_.map.has_value()
+                                                : scopeTaken;
+    const bool otherScope = (option == Option::kControl && current_.range) ||
+                            (option == Option::kRange && current_.control);
+    if (otherScope && (inAnyOrder_ || !complete)) {
+      return CliMessage{IDS_CLI_CONTROL_AND_RANGE, u"--control"};
+    }
+    if (taken || (complete && !inAnyOrder_ && option != Option::kMap)) {
+      if (!complete) {
+        return inAnyOrder_ ? CliMessage{IDS_CLI_REPEATED_OPTION, std::u16string(name)} : Dangling();
+      }
+      shots_.push_back(std::move(current_));
+      current_ = CliShot{};
+      started_ = {};
+    }
+    // A shot without --out is named in its refusal by the option it began with.
+    if (started_.name.empty() && option != Option::kOut) {
+      started_ = {std::u16string(name), std::u16string(value)};
+    }
+    switch (option) {
+      case Option::kControl: current_.control = std::move(piece.control); break;
+      case Option::kRange: current_.range = piece.range; break;
+      case Option::kOut:
+        current_.out = std::move(piece.out);
+        current_.outType = piece.outType;
+        break;
+      case Option::kMap:
+        current_.map = std::move(piece.map);
+        current_.mapType = piece.mapType;
+        break;
+      default: break;
+    }
+    return std::nullopt;
+  }
+
+  // The shots, once every argument is read.
+  std::optional<CliMessage> Finish(std::vector<CliShot>& shots) {
+    if (current_.out.empty()) {
+      if (shots_.empty()) return CliMessage{IDS_CLI_MISSING_OPTION, u"--out"};
+      return Dangling();
+    }
+    shots_.push_back(std::move(current_));
+    // Two shots into one file would leave only the last; names are compared as the file
+    // system of the platform compares them, ignoring case and the kind of slash.
+    std::vector<std::u16string> files;
+    for (const CliShot& shot : shots_) {
+      files.push_back(shot.out);
+      if (shot.map) files.push_back(*shot.map);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+      for (size_t j = 0; j < i; ++j) {
+        if (SameFileName(files[i], files[j])) {
+          return CliMessage{IDS_CLI_SAME_FILE, files[i]};
+        }
+      }
+    }
+    shots = std::move(shots_);
+    return std::nullopt;
+  }
+
+ private:
+  struct Named {
+    std::u16string name;
+    std::u16string value;
+  };
+
+  CliMessage Dangling() const {
+    return CliMessage{IDS_CLI_SHOT_WITHOUT_OUT, started_.name, started_.value};
+  }
+
+  static bool SameFileName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const char16_t x = a[i] == u'/' ? u'\\' : LowerAscii(a[i]);
+      const char16_t y = b[i] == u'/' ? u'\\' : LowerAscii(b[i]);
+      if (x != y) return false;
+    }
+    return true;
+  }
+
+  bool inAnyOrder_;
+  std::vector<CliShot> shots_;
+  CliShot current_;
+  Named started_;  // the first --control, --range or --map of the current shot
+};
 
 CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> args) {
   CliParse result;
   CliOptions& o = result.options;
   o.command = command;
   bool seen[std::size(kOptions)] = {};
+  size_t outs = 0;
+  for (const std::u16string& arg : args) {
+    if (arg == u"--out" || arg.starts_with(u"--out=")) ++outs;
+  }
+  ShotGatherer shots(outs <= 1);
   for (size_t i = 1; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
     if (IsHelp(arg)) {
@@ -209,7 +320,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     const bool isStep = known->option == Option::kBits || known->option == Option::kGrey ||
                         known->option == Option::kNegative || known->option == Option::kRotate ||
                         known->option == Option::kMirror || known->option == Option::kFlip;
-    if (!isStep && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
+    const bool isShot = known->option == Option::kControl || known->option == Option::kRange ||
+                        known->option == Option::kOut || known->option == Option::kMap;
+    if (!isStep && !isShot && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
     seen[knownIndex] = true;
     switch (known->option) {
       case Option::kJson: o.json = true; break;
@@ -217,11 +330,23 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         o.window = value;
         break;
-      case Option::kControl: o.control = value; break;
-      case Option::kRange:
-        o.range = ParseRange(value);
-        if (!o.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+      case Option::kControl: {
+        CliShot piece;
+        piece.control = value;
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
         break;
+      }
+      case Option::kRange: {
+        CliShot piece;
+        piece.range = ParseRange(value);
+        if (!piece.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
+        break;
+      }
       case Option::kDelay: {
         const std::optional<uint32_t> delay = ParseDelay(value);
         if (!delay) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -229,6 +354,7 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         break;
       }
       case Option::kCursor: o.cursor = true; break;
+      case Option::kTimings: o.timings = true; break;
       case Option::kBits: {
         const std::optional<CliStep> step = ParseBits(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -246,25 +372,33 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kMirror: o.steps.push_back(CliStep{CliStep::Kind::kMirror}); break;
       case Option::kFlip: o.steps.push_back(CliStep{CliStep::Kind::kFlip}); break;
       case Option::kOut: {
+        CliShot piece;
         const std::u16string ext = LowerExtension(value);
         if (ext == u"bmp")
-          o.outType = PictureFileType::kBmp;
+          piece.outType = PictureFileType::kBmp;
         else if (ext == u"png")
-          o.outType = PictureFileType::kPng;
+          piece.outType = PictureFileType::kPng;
         else
           return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
-        o.out = value;
+        piece.out = value;
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
         break;
       }
       case Option::kMap: {
+        CliShot piece;
         const std::u16string ext = LowerExtension(value);
         if (ext == u"json")
-          o.mapType = MapFileType::kJson;
+          piece.mapType = MapFileType::kJson;
         else if (ext == u"html" || ext == u"htm")
-          o.mapType = MapFileType::kHtml;
+          piece.mapType = MapFileType::kHtml;
         else
           return Refuse(IDS_CLI_MAP_EXTENSION, value);
-        o.map = value;
+        piece.map = value;
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
         break;
       }
     }
@@ -273,8 +407,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     return Refuse(IDS_CLI_MISSING_OPTION, u"--window");
   }
   if (command == CliCommand::kCapture) {
-    if (o.out.empty()) return Refuse(IDS_CLI_MISSING_OPTION, u"--out");
-    if (o.control && o.range) return Refuse(IDS_CLI_CONTROL_AND_RANGE, u"--control");
+    if (auto refused = shots.Finish(o.shots)) {
+      return Refuse(*refused);
+    }
   }
   return result;
 }

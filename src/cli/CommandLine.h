@@ -36,20 +36,29 @@ struct CliStep {
 
 enum class MapFileType { kJson, kHtml };
 
-struct CliOptions {
-  CliCommand command = CliCommand::kWindow;
-  std::u16string file;  // kOpenFile
-  bool json = false;
-  std::u16string window;                  // SEL
+// One picture (and map) that `capture` writes: the whole window, a control or a range.
+struct CliShot {
   std::optional<std::u16string> control;  // PATH
   std::optional<Rect> range;              // in the pixels of the picture after the steps
-  uint32_t delayMilliseconds = 0;
-  bool cursor = false;
-  std::vector<CliStep> steps;
   std::u16string out;
   PictureFileType outType = PictureFileType::kBmp;
   std::optional<std::u16string> map;
   MapFileType mapType = MapFileType::kJson;
+};
+
+struct CliOptions {
+  CliCommand command = CliCommand::kWindow;
+  std::u16string file;  // kOpenFile
+  bool json = false;
+  std::u16string window;  // SEL
+  uint32_t delayMilliseconds = 0;
+  bool cursor = false;
+  bool timings = false;  // capture: the time of each stage goes to the output
+  std::vector<CliStep> steps;
+  // capture: at least one. Every shot is cut from the same grab and control walk. Each
+  // --control, --range, --out and --map joins the shot being gathered; one whose place there
+  // is taken starts the next shot once that one has its --out.
+  std::vector<CliShot> shots;
 };
 
 // A refusal: a string resource with %1 (and %2) for `argument` (and `value`).

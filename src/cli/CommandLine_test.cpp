@@ -40,7 +40,6 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
   const CliOptions& o = p.options;
   EXPECT_EQ(o.command, CliCommand::kCapture);
   EXPECT_EQ(o.window, u"title~Sample");
-  EXPECT_EQ(o.control, std::optional<std::u16string>(u"#3"));
   EXPECT_EQ(o.delayMilliseconds, 1250u);
   EXPECT_TRUE(o.cursor);
   using K = CliStep::Kind;
@@ -53,16 +52,92 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
                                       {K::kNegative},
                                       {K::kBits, 8}};
   EXPECT_EQ(o.steps, steps);
-  EXPECT_EQ(o.outType, PictureFileType::kPng);
-  EXPECT_EQ(o.map, std::optional<std::u16string>(u"m.HTM"));
-  EXPECT_EQ(o.mapType, MapFileType::kHtml);
+  EXPECT_FALSE(o.timings);
+  ASSERT_EQ(o.shots.size(), 1u);
+  EXPECT_EQ(o.shots[0].control, std::optional<std::u16string>(u"#3"));
+  EXPECT_EQ(o.shots[0].outType, PictureFileType::kPng);
+  EXPECT_EQ(o.shots[0].map, std::optional<std::u16string>(u"m.HTM"));
+  EXPECT_EQ(o.shots[0].mapType, MapFileType::kHtml);
 
-  const CliParse range =
-      Parse({u"capture", u"--window=desktop", u"--range", u"0,5,640,1", u"--out", u"a.bmp"});
+  const CliParse range = Parse({u"capture", u"--window=desktop", u"--range", u"0,5,640,1",
+                                u"--timings", u"--out", u"a.bmp"});
   ASSERT_FALSE(range.error);
-  EXPECT_EQ(range.options.range, std::optional<Rect>(Rect{0, 5, 640, 6}));
-  EXPECT_EQ(range.options.outType, PictureFileType::kBmp);
-  EXPECT_FALSE(range.options.map);
+  EXPECT_TRUE(range.options.timings);
+  ASSERT_EQ(range.options.shots.size(), 1u);
+  EXPECT_EQ(range.options.shots[0].range, std::optional<Rect>(Rect{0, 5, 640, 6}));
+  EXPECT_EQ(range.options.shots[0].outType, PictureFileType::kBmp);
+  EXPECT_FALSE(range.options.shots[0].map);
+}
+
+namespace {
+
+// What each shot of a capture holds, in a compact form: scope ("" whole, "c:PATH", "r:X,Y"),
+// picture file and map file ("" none).
+struct ShotText {
+  std::u16string scope;
+  std::u16string out;
+  std::u16string map;
+  friend bool operator==(const ShotText&, const ShotText&) = default;
+};
+
+std::vector<ShotText> ShotTexts(const CliOptions& options) {
+  std::vector<ShotText> texts;
+  for (const CliShot& shot : options.shots) {
+    std::u16string scope;
+    if (shot.control) scope = u"c:" + *shot.control;
+    if (shot.range) {
+      const std::string at =
+          std::to_string(shot.range->left) + "," + std::to_string(shot.range->top);
+      scope = u"r:" + std::u16string(at.begin(), at.end());
+    }
+    texts.push_back({scope, shot.out, shot.map.value_or(u"")});
+  }
+  return texts;
+}
+
+}  // namespace
+
+TEST(CommandLine, SeveralShotsAreGatheredInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> args;  // after "capture --window w"
+    std::vector<ShotText> shots;
+  };
+  const Case cases[] = {
+      {"one shot in any order",
+       {u"--map", u"a.json", u"--out", u"a.png", u"--control", u"#2"},
+       {{u"c:#2", u"a.png", u"a.json"}}},
+      {"one shot, its range after its picture",
+       {u"--out", u"a.png", u"--range", u"3,4,5,6"},
+       {{u"r:3,4", u"a.png", u""}}},
+      {"groups of control, out and map",
+       {u"--control", u"#1", u"--out", u"a.png", u"--map", u"a.json", u"--control", u"#2", u"--out",
+        u"b.png", u"--control=#3", u"--out=c.bmp", u"--map=c.html"},
+       {{u"c:#1", u"a.png", u"a.json"}, {u"c:#2", u"b.png", u""}, {u"c:#3", u"c.bmp", u"c.html"}}},
+      {"a map may come before its picture",
+       {u"--control", u"#1", u"--map", u"a.json", u"--out", u"a.png", u"--control", u"#2", u"--map",
+        u"b.json", u"--out", u"b.png"},
+       {{u"c:#1", u"a.png", u"a.json"}, {u"c:#2", u"b.png", u"b.json"}}},
+      {"the whole window, a range and a control",
+       {u"--out", u"w.png", u"--range", u"3,4,5,6", u"--out", u"r.png", u"--control", u"#1",
+        u"--out", u"c.png"},
+       {{u"", u"w.png", u""}, {u"r:3,4", u"r.png", u""}, {u"c:#1", u"c.png", u""}}},
+      {"the whole window twice, in both formats",
+       {u"--out", u"w.png", u"--out", u"w.bmp"},
+       {{u"", u"w.png", u""}, {u"", u"w.bmp", u""}}},
+      {"steps anywhere apply to every shot",
+       {u"--control", u"#1", u"--grey", u"--out", u"a.png", u"--mirror", u"--control", u"#2",
+        u"--out", u"b.png"},
+       {{u"c:#1", u"a.png", u""}, {u"c:#2", u"b.png", u""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::u16string> args = {u"capture", u"--window", u"w"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CliParse p = ParseCommandLine(args);
+    ASSERT_FALSE(p.error) << p.error->id;
+    EXPECT_EQ(ShotTexts(p.options), c.shots);
+  }
 }
 
 TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
@@ -89,9 +164,52 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
       {"window twice",
        {u"tree", u"--window", u"a", u"--window", u"b"},
        {IDS_CLI_REPEATED_OPTION, u"--window"}},
-      {"out twice",
-       {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--out=b.bmp"},
-       {IDS_CLI_REPEATED_OPTION, u"--out"}},
+      {"timings twice",
+       {u"capture", u"--window", u"a", u"--timings", u"--out", u"a.bmp", u"--timings"},
+       {IDS_CLI_REPEATED_OPTION, u"--timings"}},
+      {"a control without a picture",
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--control", u"#2", u"--out", u"b.bmp",
+        u"--out", u"c.bmp"},
+       {IDS_CLI_SHOT_WITHOUT_OUT, u"--control", u"#1"}},
+      {"a dangling control at the end",
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--out", u"a.bmp", u"--control",
+        u"#2"},
+       {IDS_CLI_SHOT_WITHOUT_OUT, u"--control", u"#2"}},
+      {"a dangling range at the end",
+       {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--out", u"b.bmp", u"--range",
+        u"0,0,2,2"},
+       {IDS_CLI_SHOT_WITHOUT_OUT, u"--range", u"0,0,2,2"}},
+      {"a dangling map",
+       {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--map", u"a.json", u"--map",
+        u"b.json"},
+       {IDS_CLI_SHOT_WITHOUT_OUT, u"--map", u"b.json"}},
+      {"two maps for one of two pictures",
+       {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out", u"a.bmp",
+        u"--out", u"b.bmp"},
+       {IDS_CLI_SHOT_WITHOUT_OUT, u"--map", u"a.json"}},
+      {"two maps for the only picture",
+       {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out",
+        u"a.bmp"},
+       {IDS_CLI_REPEATED_OPTION, u"--map"}},
+      {"two controls for the only picture",
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--control", u"#2", u"--out",
+        u"a.bmp"},
+       {IDS_CLI_REPEATED_OPTION, u"--control"}},
+      {"a control after several shots and another scope",
+       {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--range", u"0,0,1,1", u"--control",
+        u"#1", u"--out", u"b.bmp"},
+       {IDS_CLI_CONTROL_AND_RANGE, u"--control"}},
+      {"a control alone",
+       {u"capture", u"--window", u"a", u"--control", u"#1"},
+       {IDS_CLI_MISSING_OPTION, u"--out"}},
+      {"one picture file twice",
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--out", u"x\\A.png", u"--control",
+        u"#2", u"--out", u"x/a.PNG"},
+       {IDS_CLI_SAME_FILE, u"x/a.PNG"}},
+      {"one map file twice",
+       {u"capture", u"--window", u"a", u"--out", u"a.png", u"--map", u"m.json", u"--out", u"b.png",
+        u"--map", u"m.json"},
+       {IDS_CLI_SAME_FILE, u"m.json"}},
       {"picture type",
        {u"capture", u"--window", u"a", u"--out", u"a.jpg"},
        {IDS_CLI_PICTURE_EXTENSION, u"a.jpg"}},
@@ -107,8 +225,12 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
        {u"capture", u"--rotate", u"-90"},
        {IDS_CLI_BAD_VALUE, u"--rotate", u"-90"}},
       {"control and range",
-       {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--control", u"#1", u"--range",
-        u"0,0,1,1"},
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--range", u"0,0,1,1", u"--out",
+        u"a.bmp"},
+       {IDS_CLI_CONTROL_AND_RANGE, u"--control"}},
+      {"range and control",
+       {u"capture", u"--window", u"a", u"--range", u"0,0,1,1", u"--control", u"#1", u"--out",
+        u"a.bmp"},
        {IDS_CLI_CONTROL_AND_RANGE, u"--control"}},
   };
   for (const Case& c : cases) {

@@ -119,6 +119,31 @@ ok = len(areas) == len(controls) and img.get('src') == 'a2.bmp' and all(a.get('s
 sys.exit(0 if ok else 1)
 PY
 
+# Several shots in one run: the same files, byte for byte, as one run per shot. The files keep
+# their names in two folders, so the HTML maps name their pictures alike.
+mkdir -p "$F/one" "$F/many"
+mapfile -t SOME < <("$PY" -c "import json; c=json.load(open('$WORK/tree.json'))['controls']; [print(x['path']) for x in (c[1], c[len(c)//2], c[-1])]")
+MANY=()
+SEPARATE=0
+for i in 0 1 2; do
+  EXT=json; [ $i = 1 ] && EXT=html
+  zephic capture --window "$TITLE" --rotate 90 --control "${SOME[$i]}" --out "$F/one/s$i.png" --map "$F/one/s$i.$EXT"
+  [ "$CODE" = 0 ] || SEPARATE=1
+  MANY+=(--control "${SOME[$i]}" --out "$F/many/s$i.png" --map "$F/many/s$i.$EXT")
+done
+zephic capture --window "$TITLE" --rotate 90 --out "$F/one/whole.bmp"
+[ "$CODE" = 0 ] || SEPARATE=1
+expect "separate runs, one shot each" test "$SEPARATE" = 0
+expect_code "one run, several shots" 0 capture --window "$TITLE" --rotate 90 "${MANY[@]}" --out "$F/many/whole.bmp"
+expect "several shots equal separate runs byte for byte" diff -r "$F/one" "$F/many"
+expect "every shot was written" test "$(ls "$F/many" | wc -l)" = 7
+expect_code "a dangling --control" 1 capture --window "$TITLE" --control "${SOME[0]}" --out "$F/d.png" --control "${SOME[1]}"
+expect "the dangling option is named" grep -qF -- "--control ${SOME[1]}" "$WORK/err"
+expect_code "a wrong path in the last shot" 2 capture --window "$TITLE" --control "${SOME[0]}" --out "$F/n1.png" --control '"Nope":Button' --out "$F/n2.png"
+expect "no shot written when one fails" test ! -e "$F/n1.png" -a ! -e "$F/n2.png"
+expect_code "timings" 0 capture --window "$TITLE" --timings --control "${SOME[0]}" --out "$F/t.png" --map "$F/t.json"
+expect "timings name every stage" bash -c "for s in startup find grab walk steps crop encode map write; do grep -qE \"^\$s +[0-9]+\\.[0-9]{3} ms\$\" '$WORK/out' || exit 1; done"
+
 # Windows and controls that are not there, or several.
 expect_code "no such window" 2 capture --window "No such window" --out "$F/x.bmp"
 start_sample "ZEPHIC twin" 100 500 240000
