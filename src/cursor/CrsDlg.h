@@ -55,6 +55,7 @@ class CCrsDlg : public Dialog {
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void MakeRoomBelowStrip(HWND marker, const RECT& place, const RECT& strip);
   void OnCursorFile();
   void OnDestroy();
   // Moves the check box into m_bAdvance (save) or m_bAdvance into the check box.

@@ -2,6 +2,10 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "ui/WideText.h"
 #include "cursor/FileDialogFilter.h"
 #include "cursor/IconSources.h"
@@ -55,13 +59,47 @@ BOOL CCrsDlg::OnInitDialog() {
   HWND marker = Item(IDC_STRIP_PLACE);
   GetWindowRect(marker, &place);
   MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&place), 2);
-  m_wndSelector.Create(hwnd(), CIconSelector::FitRect(place, WindowDpi(hwnd())), IDC_ICON_STRIP);
+  const RECT strip = CIconSelector::FitRect(place, WindowDpi(hwnd()));
+  m_wndSelector.Create(hwnd(), strip, IDC_ICON_STRIP);
+  MakeRoomBelowStrip(marker, place, strip);
 
   // The pointer shown at this moment, normally the arrow; none when no window of the thread
   // has set one.
   WindowDc dc(hwnd());
   if (dc) m_wndSelector.AddIcon(CreateStaticIconFromFrame(GetCursor(), 0, dc.get()));
   return TRUE;
+}
+
+// The controls the template puts below the marker move down to clear the strip, and the dialog
+// grows by as much, so that nothing is hidden under the strip or cut off at the bottom.
+void CCrsDlg::MakeRoomBelowStrip(HWND marker, const RECT& place, const RECT& strip) {
+  struct Below {
+    HWND control;
+    RECT rect;
+  };
+  std::vector<Below> below;
+  int firstTop = INT_MAX;
+  for (HWND child = GetWindow(hwnd(), GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child == marker || child == m_wndSelector.hwnd()) continue;
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+    if (r.top < place.top) continue;
+    below.push_back({child, r});
+    firstTop = std::min<int>(firstTop, r.top);
+  }
+  if (below.empty()) return;
+  const int room = RoomBelowStrip(strip.bottom, place.top, firstTop);
+  if (room == 0) return;
+  for (const Below& b : below) {
+    SetWindowPos(b.control, nullptr, b.rect.left, b.rect.top + room, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT window{};
+  GetWindowRect(hwnd(), &window);
+  SetWindowPos(hwnd(), nullptr, 0, 0, window.right - window.left,
+               window.bottom - window.top + room, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CCrsDlg::OnOK() { DestroyWindow(); }

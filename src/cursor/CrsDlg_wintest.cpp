@@ -134,6 +134,20 @@ TEST(CrsDlg, TemplateHoldsTheControlsWithTheStripOverTheMarker) {
   GetWindowRect(strip, &placed);
   const RECT fitted = CIconSelector::FitRect(marker, WindowDpi(nullptr));
   EXPECT_TRUE(EqualRect(&placed, &fitted));
+
+  // The strip is taller than its marker: the controls below it clear it and stay inside the
+  // dialog, whatever the dialog font.
+  RECT client{};
+  GetClientRect(dialog.hwnd(), &client);
+  MapWindowPoints(dialog.hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  for (const int id : {IDOK, IDC_CURSOR_FILE, IDC_ADVANCE}) {
+    SCOPED_TRACE(id);
+    RECT control{}, overlap{};
+    GetWindowRect(dialog.Item(id), &control);
+    EXPECT_FALSE(IntersectRect(&overlap, &control, &placed));
+    EXPECT_GE(control.top, placed.bottom);
+    EXPECT_LE(control.bottom, client.bottom);
+  }
 }
 
 TEST(CrsDlg, OpensWithThePointerOfThatMomentAsItsOnlyImage) {

@@ -1,6 +1,7 @@
 #include "cursor/StripLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -58,4 +59,9 @@ std::optional<int> ScrollRequestPosition(StripScrollRequest request, int current
 int NextImageAfterStamp(int current, int count) {
   const int next = current + 1;
   return next >= count ? 0 : next;
+}
+
+int RoomBelowStrip(int stripBottom, int topMargin, int firstControlBelowTop) {
+  const int64_t needed = int64_t{stripBottom} + topMargin - firstControlBelowTop;
+  return needed > 0 ? static_cast<int>(std::min<int64_t>(needed, INT32_MAX)) : 0;
 }

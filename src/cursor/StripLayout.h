@@ -26,6 +26,11 @@ struct StripMetrics {
 // slot when fewer fit), the height the band plus a scroll bar.
 Rect FitStripRect(const Rect& place, const StripMetrics& metrics);
 
+// How far the controls placed below the strip's marker must move down so that they clear the
+// strip by the strip's own top margin (0 when they already do). The strip's height follows the
+// icon and scroll-bar sizes, not the dialog's font, so with a small font it reaches over them.
+int RoomBelowStrip(int stripBottom, int topMargin, int firstControlBelowTop);
+
 // How many slots a strip of this client width shows.
 int VisibleSlots(int clientWidth, const StripMetrics& metrics);
 

@@ -1,5 +1,7 @@
 #include "cursor/StripLayout.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +32,20 @@ TEST(StripLayout, FittedStripHoldsWholeSlotsAndAScrollBar) {
   }
   // Other icon sizes change slot width and band height alike.
   EXPECT_EQ(FitStripRect({0, 0, 400, 0}, StripMetrics{48, 40, 20}), (Rect{0, 0, 395, 71}));
+}
+
+TEST(StripLayout, ControlsBelowMoveOnlyAsFarAsTheStripReachesOverThem) {
+  struct Case {
+    int stripBottom, margin, firstBelow, room;
+  };
+  // A strip ending at 65 with a 5-pixel margin over a check box at 54; one that ends well
+  // above the controls; one that ends exactly at the margin.
+  const Case cases[] = {{65, 5, 54, 16}, {40, 5, 54, 0}, {49, 5, 54, 0}, {50, 5, 54, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stripBottom << " " << c.firstBelow);
+    EXPECT_EQ(RoomBelowStrip(c.stripBottom, c.margin, c.firstBelow), c.room);
+  }
+  EXPECT_EQ(RoomBelowStrip(INT32_MAX, INT32_MAX, INT32_MIN), INT32_MAX);
 }
 
 TEST(StripLayout, VisibleSlotsCountWholeSlotsInsideTheBorder) {
