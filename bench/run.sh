@@ -2,7 +2,9 @@
 # Builds the kernel benchmarks as the program ships (Release, -O2, no -march=native) in the
 # build directory given as the first argument (default: build-bench under the repository),
 # runs them and prints the ratio table, then the PNG size and time table (beside optipng -o2,
-# installed first when run as root). Further arguments go to the kernel benchmark program, e.g.
+# installed first when run as root), then the end-to-end table under Wine (bench/run_wine.sh, in
+# the build directory's name with "-wine"). Further arguments go to the kernel benchmark
+# program, e.g.
 #   bench/run.sh out/bench --benchmark_filter='rotate'   or   bench/run.sh "" --quick
 set -eu
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,3 +29,6 @@ fi
 cmake --build "$build" --target zephic_bench zephic_png_bench -j2
 "$build/bench/zephic_bench" --benchmark_counters_tabular=false "$@"
 "$build/bench/zephic_png_bench"
+# Then what the user waits for: the program's own steps end to end under Wine, each beside its
+# floor (bench/run_wine.sh alone runs only this part).
+bash "$repo/bench/run_wine.sh" "$build-wine"

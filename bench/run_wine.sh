@@ -11,6 +11,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}
 [ -n "$build" ] || build="$repo/build-bench-wine"
 [ $# -gt 0 ] && shift
+# Wine takes only an absolute prefix path.
+mkdir -p "$build" && build=$(cd "$build" && pwd)
 source "$repo/scripts/lib/deps.sh"
 source "$repo/scripts/lib/wine.sh"
 zephic_ensure_packages || exit 1
