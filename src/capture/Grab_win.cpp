@@ -1,6 +1,7 @@
+#include "capture/Grab.h"
+
 #include <vector>
 
-#include "capture/Grab.h"
 #include "capture/ScreenArea.h"
 #include "geometry/Rect_win.h"
 #include "geometry/ScreenGeometry.h"

@@ -1,3 +1,5 @@
+#include "document/PictureDocument.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -6,7 +8,6 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cursor/StampIcon.h"
-#include "document/PictureDocument.h"
 #include "image/Bytes.h"
 #include "image/ColorConvert.h"
 #include "image/DibDestination.h"
