@@ -1,6 +1,6 @@
 #include "capture/LiveWindowSource.h"
 
-#include "capture/ScreenArea.h"
+#include <dwmapi.h>
 
 namespace {
 
@@ -9,21 +9,31 @@ constexpr int kTextBufferUnits = 259;
 
 // Most queries cannot tell "gone" from a legitimate zero answer (an empty caption, a style of
 // 0, an all-zero rectangle), so a zero answer is trusted only while the window still exists.
-// The existence check comes after the query, and only for a zero answer: a window of another
-// program costs a round trip to the window server per question under Wine, and a walk over a
-// thousand controls asks several of them per control.
+// The existence check comes after the query, and only for a zero answer.
 bool Exists(HWND window) { return window != nullptr && IsWindow(window); }
 
 }  // namespace
 
+void LiveWindowSource::NoteParent(HWND child, HWND parent) const {
+  if (child != nullptr && parent != nullptr) Facts(child).parent = parent;
+}
+
 WindowId LiveWindowSource::DesktopWindow() const { return WindowIdOf(GetDesktopWindow()); }
 
 WindowId LiveWindowSource::FirstChild(WindowId window) const {
-  return WindowIdOf(GetWindow(HwndOf(window), GW_CHILD));
+  const HWND parent = HwndOf(window);
+  const HWND child = GetWindow(parent, GW_CHILD);
+  NoteParent(child, parent);
+  return WindowIdOf(child);
 }
 
 WindowId LiveWindowSource::NextSibling(WindowId window) const {
-  return WindowIdOf(GetWindow(HwndOf(window), GW_HWNDNEXT));
+  const HWND hwnd = HwndOf(window);
+  const HWND next = GetWindow(hwnd, GW_HWNDNEXT);
+  // Siblings share their parent; the walk reached the first of them through it.
+  const auto known = facts_.find(hwnd);
+  if (known != facts_.end()) NoteParent(next, known->second.parent);
+  return WindowIdOf(next);
 }
 
 std::optional<std::u16string> LiveWindowSource::Caption(WindowId window) const {
@@ -36,30 +46,63 @@ std::optional<std::u16string> LiveWindowSource::Caption(WindowId window) const {
 }
 
 std::optional<std::u16string> LiveWindowSource::ClassName(WindowId window) const {
+  const HWND hwnd = HwndOf(window);
+  // A class atom stands for one class name, so each name is read once per walk: reading the
+  // name costs two round trips where the atom costs one.
+  const ATOM atom = hwnd != nullptr ? static_cast<ATOM>(GetClassLongW(hwnd, GCW_ATOM)) : 0;
+  if (atom != 0) {
+    const auto known = classNames_.find(atom);
+    if (known != classNames_.end()) return known->second;
+  }
   wchar_t buffer[kTextBufferUnits] = {};
-  const int length = GetClassNameW(HwndOf(window), buffer, kTextBufferUnits);
+  const int length = GetClassNameW(hwnd, buffer, kTextBufferUnits);
   if (length <= 0) return std::nullopt;  // every class has a name
-  return std::u16string(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length));
+  std::u16string name(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length));
+  if (atom != 0) classNames_.emplace(atom, name);
+  return name;
 }
 
 std::optional<uint32_t> LiveWindowSource::Style(WindowId window) const {
   const HWND hwnd = HwndOf(window);
   if (hwnd == nullptr) return std::nullopt;
-  SetLastError(ERROR_SUCCESS);
-  const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
-  if (style == 0 && (GetLastError() != ERROR_SUCCESS || !Exists(hwnd))) return std::nullopt;
-  return static_cast<uint32_t>(style);
+  Remembered& facts = Facts(hwnd);
+  if (!facts.styleRead) {
+    SetLastError(ERROR_SUCCESS);
+    const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    facts.styleRead = true;
+    if (style == 0 && (GetLastError() != ERROR_SUCCESS || !Exists(hwnd))) {
+      facts.style = std::nullopt;
+    } else {
+      facts.style = static_cast<uint32_t>(style);
+    }
+  }
+  return facts.style;
 }
 
 int LiveWindowSource::VisibleFlag(WindowId window) const {
-  return IsWindowVisible(HwndOf(window));
+  const HWND hwnd = HwndOf(window);
+  if (hwnd == nullptr) return 0;
+  if (const int known = Facts(hwnd).visible; known >= 0) return known;
+  // A window is visible when it and every ancestor up to the desktop carry WS_VISIBLE. With
+  // the parent known, that is the parent's answer and the window's own style; otherwise the
+  // system answers, walking the ancestors itself.
+  const HWND parent = Facts(hwnd).parent;
+  int visible = 0;
+  if (parent != nullptr) {
+    const std::optional<uint32_t> style = Style(window);
+    visible = style && (*style & WS_VISIBLE) != 0 && VisibleFlag(WindowIdOf(parent)) == 1;
+  } else {
+    visible = IsWindowVisible(hwnd);
+  }
+  Facts(hwnd).visible = visible;
+  return visible;
 }
 
 std::optional<bool> LiveWindowSource::IsMinimized(WindowId window) const {
-  const HWND hwnd = HwndOf(window);
-  const bool minimized = hwnd != nullptr && IsIconic(hwnd) != FALSE;
-  if (!minimized && !Exists(hwnd)) return std::nullopt;
-  return minimized;
+  // IsIconic reads the same style bit.
+  const std::optional<uint32_t> style = Style(window);
+  if (!style) return std::nullopt;
+  return (*style & WS_MINIMIZE) != 0;
 }
 
 std::optional<Rect> LiveWindowSource::WindowRect(WindowId window) const {
@@ -70,10 +113,12 @@ std::optional<Rect> LiveWindowSource::WindowRect(WindowId window) const {
 
 std::optional<Rect> LiveWindowSource::FrameBounds(WindowId window) const {
   const HWND hwnd = HwndOf(window);
-  if (!Exists(hwnd)) return std::nullopt;
-  // GetFrameBounds cannot report a failure of its fallback; a window that went away during
-  // the query shows up afterwards.
-  const RECT bounds = GetFrameBounds(hwnd);
-  if (!Exists(hwnd)) return std::nullopt;
-  return RectOf(bounds);
+  RECT bounds{};
+  if (hwnd != nullptr && SUCCEEDED(DwmGetWindowAttribute(hwnd, DWMWA_EXTENDED_FRAME_BOUNDS,
+                                                         &bounds, sizeof(bounds)))) {
+    return RectOf(bounds);
+  }
+  // No frame bounds from the window manager (composition off, or a window it does not track):
+  // the window rectangle, whose failure means the window is gone.
+  return WindowRect(window);
 }

@@ -143,6 +143,51 @@ TEST(LiveWindowSource, AnswersForLiveWindowsAndFailsForGoneOnes) {
   EXPECT_EQ(source.FrameBounds(goneId), std::nullopt);
 }
 
+// The source works visibility, the minimised state and class names out from what it already
+// read; reached the way a walk reaches windows, every answer must still be the system's own.
+TEST(LiveWindowSource, WalkAnswersMatchTheSystemForHiddenAndMinimisedBranches) {
+  const wchar_t* panel = PanelClass();
+  ControlTestHost shown({20, 20, 420, 320}, nullptr, L"Zephic shown walk host");
+  ControlTestHost hidden({30, 30, 430, 330}, nullptr, L"Zephic hidden walk host");
+  ShowWindow(hidden.hwnd(), SW_HIDE);
+  const auto make = [panel](HWND parent, const wchar_t* className, DWORD style) {
+    HWND child = CreateWindowExW(0, className, L"c", WS_CHILD | style, 5, 5, 100, 80, parent,
+                                 nullptr, Window::Instance(), nullptr);
+    EXPECT_NE(child, nullptr);
+    return child;
+  };
+  for (HWND host : {shown.hwnd(), hidden.hwnd()}) {
+    HWND visiblePanel = make(host, panel, WS_VISIBLE);
+    make(visiblePanel, L"Button", WS_VISIBLE);
+    make(visiblePanel, L"Static", 0);
+    HWND hiddenPanel = make(host, panel, 0);
+    make(hiddenPanel, L"Button", WS_VISIBLE);
+    make(host, L"Static", WS_VISIBLE | WS_MINIMIZE);
+    make(host, L"Button", WS_VISIBLE);
+  }
+
+  for (HWND host : {shown.hwnd(), hidden.hwnd()}) {
+    const LiveWindowSource source;
+    int reached = 0;
+    const std::function<void(WindowId)> walk = [&](WindowId parent) {
+      for (WindowId id = source.FirstChild(parent); id != kNoWindow;
+           id = source.NextSibling(id)) {
+        const HWND window = HwndOf(id);
+        ++reached;
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        SCOPED_TRACE(Narrow(std::u16string(name, name + wcslen(name))));
+        EXPECT_EQ(source.VisibleFlag(id), IsWindowVisible(window));
+        EXPECT_EQ(source.IsMinimized(id), IsIconic(window) != FALSE);
+        EXPECT_EQ(source.ClassName(id), std::u16string(name, name + wcslen(name)));
+        walk(id);
+      }
+    };
+    walk(WindowIdOf(host));
+    EXPECT_EQ(reached, 7);
+  }
+}
+
 TEST(LiveWindowSource, RecordsEveryKindOfControlInPreorder) {
   const POINT origin{30, 40};
   ControlTestHost host({origin.x, origin.y, origin.x + 1000, origin.y + 600}, nullptr,

@@ -78,7 +78,7 @@ HTREEITEM CTree::InsertItem(HTREEITEM parent, HTREEITEM after, std::u16string_vi
   insert.item.iSelectedImage = kind;
   insert.item.lParam = static_cast<LPARAM>(data);
   return reinterpret_cast<HTREEITEM>(
-      SendMessageW(hwnd(), TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+      CallControlProcedure(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 bool CTree::FillFromSnapshot(const ControlSnapshot& snapshot) {
@@ -86,7 +86,8 @@ bool CTree::FillFromSnapshot(const ControlSnapshot& snapshot) {
   const std::vector<ControlItem>& items = snapshot.items;
 
   // Without redrawing and with each child placed after its known last sibling, the fill costs
-  // the same per item however many items there are.
+  // the same per item however many items there are. The items go straight to the tree's own
+  // procedure: no subclass handles them, and the chain would cost more than the tree's work.
   SendMessageW(hwnd(), WM_SETREDRAW, FALSE, 0);
   DeleteAll();
   std::vector<HTREEITEM> handles(items.size());
@@ -110,7 +111,7 @@ bool CTree::FillFromSnapshot(const ControlSnapshot& snapshot) {
     // The same expansion as ExpandAllItems (parents first), without walking the items.
     for (size_t i = 0; i < items.size(); ++i) {
       if (lastChild[i] != nullptr) {
-        SendMessageW(hwnd(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_items[i]));
+        CallControlProcedure(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_items[i]));
       }
     }
   } else {
@@ -138,7 +139,7 @@ bool CTree::SetSingleRoot(std::u16string_view text, ControlKind kind) {
 void CTree::DeleteAll() {
   m_items.clear();
   if (hwnd() != nullptr) {
-    SendMessageW(hwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    CallControlProcedure(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   }
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 // A C++ object attached to an existing control window (SetWindowSubclass), for controls
 // whose behaviour or drawing the program changes: owner-drawn buttons and list boxes.
+//
+// Under Wine every message through a subclass chain looks the chain up twice in the window's
+// properties, and each lookup is a round trip to the window server: about 0.1 ms a message.
+// The object is therefore found through a table of this process, and bulk work whose messages
+// no subclass handles can bypass the chain (CallControlProcedure).
 
 #include <windows.h>
 
@@ -19,6 +24,11 @@ class SubclassedControl {
 
   // The object attached to a window, if any.
   static SubclassedControl* FromHandle(HWND control);
+
+  // Sends a message straight to the control's own window procedure, past every subclass, this
+  // object's included: for filling a control with many items, where the chain would cost more
+  // than the work. Only for messages that no subclass needs to see.
+  LRESULT CallControlProcedure(UINT message, WPARAM wParam, LPARAM lParam) const;
 
   // Owner-draw requests passed on by the parent dialog.
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
@@ -40,4 +50,5 @@ class SubclassedControl {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                     UINT_PTR id, DWORD_PTR refData);
   HWND hwnd_ = nullptr;
+  WNDPROC controlProcedure_ = nullptr;  // the procedure the control had before it was attached
 };
