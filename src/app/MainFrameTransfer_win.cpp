@@ -56,9 +56,7 @@ bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen,
   const PictureSavePlan plan = PlanPictureSave(ToU16(chosen), chosenType);
   const std::wstring path = ToWide(plan.path);
   HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  PackedDib cropped;
-  const bool written =
-      m_document.CropToDib(ScopeRect(scope), cropped) && WritePictureFile(cropped, path, plan.type);
+  const bool written = m_document.SaveCrop(ScopeRect(scope), path, plan.type);
   NoteScopeUsed(scope);
   m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));
   SetCursor(previous);

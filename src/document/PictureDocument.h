@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "capture/ControlSnapshot.h"
 #include "capture/WindowSource.h"
@@ -29,6 +30,7 @@
 #include "geometry/Rect.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
+#include "text/PathText.h"
 #include "ui/Handles.h"
 
 // The transforms of the picture. Quarter turns, mirror and flip move pixels (and the
@@ -116,6 +118,12 @@ class PictureDocument {
   // picture or memory runs out.
   [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
   GlobalMemory CropToGlobal(const Rect& rect) const;
+
+  // Writes the crop of `rect` to a file of `type`. Whole lines of a BMP are written from where
+  // the picture keeps them, without a copy in memory; everything else goes through CropToDib.
+  // False as CropToDib, or when the file cannot be written.
+  [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path,
+                              PictureFileType type) const;
 
  private:
   void ReplaceCurrent(PictureBitmap picture);

@@ -15,6 +15,7 @@
 #include "image/IndexedConvert.h"
 #include "image/ToneTransform.h"
 #include "image/Transform.h"
+#include "transfer/PictureFile.h"
 #include "ui/DeviceContext.h"
 
 namespace {
@@ -312,6 +313,24 @@ bool PictureDocument::CropToDib(const Rect& rect, PackedDib& out) const {
     return true;
   }
   return DibCrop(lines, inLines, out);
+}
+
+bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
+                               PictureFileType type) const {
+  uint32_t top = 0, bottom = 0;
+  Rect inLines;
+  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) &&
+      inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
+    ScreenDc dc;
+    std::vector<uint8_t> headerAndTable;
+    std::span<const uint8_t> rows;
+    if (DibViewSectionLines(dc.get(), CurrentBitmap(), CurrentPalette(), top, bottom,
+                            headerAndTable, rows)) {
+      return WriteBmpFileParts(headerAndTable, rows, path);
+    }
+  }
+  PackedDib cropped;
+  return CropToDib(rect, cropped) && WritePictureFile(cropped, path, type);
 }
 
 GlobalMemory PictureDocument::CropToGlobal(const Rect& rect) const {

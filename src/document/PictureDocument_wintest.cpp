@@ -92,6 +92,60 @@ TEST(PictureDocument, CropsGiveTheSamePixelsInMemoryAndInAClipboardBlock) {
   EXPECT_FALSE(doc.CropToGlobal(Rect{3, 3, 3, 9})) << "empty";
 }
 
+// A saved BMP of whole lines comes from where the picture keeps its rows; whatever the depth
+// and the scope, the file must hold the crop's pixels, with everything after each row's last
+// pixel cleared whatever the section holds there (the system's own reads leave some of it).
+TEST(PictureDocument, SavedBmpFilesHoldTheCropAtEveryDepth) {
+  struct Format {
+    const char* name;
+    uint16_t bits;
+    uint32_t compression;
+    std::vector<uint8_t> table;
+  };
+  const auto grey = [](int entries) {
+    std::vector<uint8_t> table;
+    for (int i = 0; i < entries; ++i) {
+      const uint8_t v = uint8_t(i * 255 / (entries - 1));
+      table.push_back(v);
+      table.push_back(uint8_t(255 - v));
+      table.push_back(uint8_t(v / 2));
+      table.push_back(0);
+    }
+    return table;
+  };
+  const Format formats[] = {
+      {"1 bit", 1, kBiRgb, grey(2)},     {"4 bits", 4, kBiRgb, grey(16)},
+      {"8 bits", 8, kBiRgb, grey(256)},  {"16 bits 555", 16, kBiRgb, {}},
+      {"16 bits 565", 16, kBiBitfields, {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0}},
+      {"24 bits", 24, kBiRgb, {}},       {"32 bits", 32, kBiRgb, {}},
+  };
+  const Rect scopes[] = {{0, 0, 29, 13}, {0, 4, 29, 9}, {-3, 2, 40, 7}, {3, 2, 20, 11}};
+  const std::wstring path = TempFilePath(L"zephic-save-crop.bmp");
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.name);
+    // Every byte set, padding included, as a section's own rows may have it.
+    std::vector<uint8_t> rows(size_t(DibRowBytes(29, f.bits)) * 13);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i * 7 + i / 5 + 1);
+    PictureDocument doc;
+    WithPicture(doc, MakeTestDib(29, 13, f.bits, f.compression, rows, f.table));
+    for (const Rect& scope : scopes) {
+      SCOPED_TRACE(testing::Message() << scope.left << "," << scope.top << "," << scope.right
+                                      << "," << scope.bottom);
+      PackedDib crop;
+      ASSERT_TRUE(doc.CropToDib(scope, crop));
+      DibLayout layout;
+      ASSERT_TRUE(DibLayoutOf(crop, layout));
+      uint8_t* cropRows = crop.data() + layout.pixelOffset;
+      DibCopyRowsClearingPadding(cropRows, cropRows, layout.height, layout);
+      std::vector<uint8_t> expected;
+      ASSERT_TRUE(DibEncodeBmpFile(crop, expected));
+      ASSERT_TRUE(doc.SaveCrop(scope, path, PictureFileType::kBmp));
+      EXPECT_TRUE(ReadFileBytes(path) == expected);
+    }
+  }
+  DeleteFileW(path.c_str());
+}
+
 TEST(PictureDocument, TransformsMoveTheOrientationAndUndoRestoresThePicture) {
   PictureDocument doc;
   const PackedDib block = Numbered24(6, 4);

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "image/PackedDib.h"
 #include "ui/Handles.h"
@@ -32,6 +34,17 @@
 [[nodiscard]] bool DibReadBitmapLinesInto(HDC refDC, HBITMAP bitmap, HPALETTE palette,
                                           uint32_t top, uint32_t bottom,
                                           const std::function<uint8_t*(size_t)>& memoryFor);
+
+// Picture lines [top, bottom) without a copy: the header and colour table (or masks) that
+// DibFromBitmapLines would give, in `headerAndTable`, and the lines' rows where the bitmap
+// itself keeps them, in `rows`. Only for a bottom-up DIB section whose rows are in the format
+// the read would give (and not on a palette device, where the palette decides the table);
+// false otherwise, and the caller reads the lines. Unlike a read, the rows may hold anything
+// after their last pixel (see DibCopyRowsClearingPadding). They stay valid while the bitmap
+// lives unchanged.
+[[nodiscard]] bool DibViewSectionLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
+                                       uint32_t bottom, std::vector<uint8_t>& headerAndTable,
+                                       std::span<const uint8_t>& rows);
 
 // A DIB section holding the block's pixels and colour table. Null for a block outside the model
 // or one of zero width or height.

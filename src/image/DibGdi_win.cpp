@@ -69,6 +69,48 @@ class BitmapReader {
                   info.info(), DIB_RGB_COLORS) != static_cast<int>(lines_)) {
       return false;
     }
+    WriteHeaderAndTable(block, info);
+    return true;
+  }
+
+  // The header and table ReadInto writes, from a read of a single line: GDI fills the table
+  // (or the masks) of the whole read from any part of it.
+  bool ReadHeaderAndTable(uint8_t* headerAndTable) {
+    InfoBuffer info = query_;
+    std::vector<uint8_t> line(layout_.rowBytes);
+    if (GetDIBits(memDC_.get(), bitmap_, firstScan_, 1, line.data(), info.info(),
+                  DIB_RGB_COLORS) != 1) {
+      return false;
+    }
+    WriteHeaderAndTable(headerAndTable, info);
+    return true;
+  }
+
+  // Where the selected lines lie in the bitmap's own memory when it is a bottom-up DIB section
+  // whose rows are those a read gives; empty otherwise. `headerAndTable` is what
+  // ReadHeaderAndTable wrote: the read states masks of its own, and rows in place are only the
+  // same under the same masks.
+  std::span<const uint8_t> RowsInPlace(const uint8_t* headerAndTable) const {
+    DIBSECTION section{};
+    if (GetObjectW(bitmap_, sizeof(section), &section) != sizeof(section)) return {};
+    const BITMAPINFOHEADER& own = section.dsBmih;
+    if (section.dsBm.bmBits == nullptr || own.biHeight <= 0 || layout_.topDown ||
+        own.biBitCount != layout_.bitCount || own.biCompression != layout_.compression ||
+        static_cast<size_t>(section.dsBm.bmWidthBytes) != layout_.rowBytes ||
+        own.biWidth != layout_.width) {
+      return {};
+    }
+    if (own.biCompression == BI_BITFIELDS) {
+      for (int i = 0; i < 3; ++i) {
+        if (LoadU32(headerAndTable + kDibHeaderSize + 4 * i) != section.dsBitfields[i]) return {};
+      }
+    }
+    const auto* bits = static_cast<const uint8_t*>(section.dsBm.bmBits);
+    return {bits + size_t(firstScan_) * layout_.rowBytes, size_t(lines_) * layout_.rowBytes};
+  }
+
+ private:
+  void WriteHeaderAndTable(uint8_t* block, const InfoBuffer& info) const {
     DibHeader header = ReadDibHeader(query_.bytes);
     header.size = kDibHeaderSize;
     header.height = blockHeight_;
@@ -78,10 +120,8 @@ class BitmapReader {
     WriteDibHeader(block, header);
     std::memcpy(block + kDibHeaderSize, info.bytes + kDibHeaderSize,
                 layout_.pixelOffset - kDibHeaderSize);
-    return true;
   }
 
- private:
   HBITMAP bitmap_;
   MemoryDc memDC_;
   PaletteGuard palette_;
@@ -133,6 +173,29 @@ bool DibReadBitmapLinesInto(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_
   if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
   uint8_t* block = memoryFor(reader.layout().totalBytes);
   return block != nullptr && reader.ReadInto(block);
+}
+
+bool DibViewSectionLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
+                         uint32_t bottom, std::vector<uint8_t>& headerAndTable,
+                         std::span<const uint8_t>& rows) {
+  headerAndTable.clear();
+  rows = {};
+  if (palette != nullptr && IsPaletteDevice(refDC)) return false;
+  BitmapReader reader(refDC, bitmap, palette);
+  if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
+  headerAndTable.resize(reader.layout().pixelOffset);
+  const std::span<const uint8_t> inPlace =
+      reader.ReadHeaderAndTable(headerAndTable.data())
+          ? reader.RowsInPlace(headerAndTable.data())
+          : std::span<const uint8_t>{};
+  if (inPlace.empty()) {
+    headerAndTable.clear();
+    return false;
+  }
+  // Drawing into the section may still be queued.
+  GdiFlush();
+  rows = inPlace;
+  return true;
 }
 
 GdiBitmap DibCreateSection(HDC refDC, const PackedDib& block) {

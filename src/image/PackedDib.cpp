@@ -1,5 +1,6 @@
 #include "image/PackedDib.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "geometry/TextFormat.h"
@@ -242,6 +243,24 @@ bool DibCrop(const PackedDib& block, Rect rect, PackedDib& out) {
   if (!DibCropInto(block, rect, result.data(), result.size())) return false;
   out = std::move(result);
   return true;
+}
+
+void DibCopyRowsClearingPadding(const uint8_t* from, uint8_t* to, size_t count,
+                                const DibLayout& layout) {
+  const uint64_t bits = uint64_t(layout.width > 0 ? layout.width : 0) * uint64_t(layout.bitCount);
+  const size_t wholeBytes = std::min(size_t(bits / 8), layout.rowBytes);
+  const unsigned partBits = static_cast<unsigned>(bits % 8);
+  for (size_t row = 0; row < count; ++row) {
+    const uint8_t* source = from + row * layout.rowBytes;
+    uint8_t* target = to + row * layout.rowBytes;
+    std::memmove(target, source, wholeBytes);
+    size_t done = wholeBytes;
+    if (partBits != 0 && done < layout.rowBytes) {
+      target[done] = static_cast<uint8_t>(source[done] & (0xFFu << (8 - partBits)));
+      ++done;
+    }
+    std::memset(target + done, 0, layout.rowBytes - done);
+  }
 }
 
 void MakeBmpFileHeader(uint8_t out[kBmpFileHeaderSize], uint64_t totalSize, uint64_t pixelOffset) {

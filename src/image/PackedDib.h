@@ -139,6 +139,13 @@ class PackedDib {
 [[nodiscard]] bool DibCropLayout(const PackedDib& block, Rect rect, DibLayout& layout);
 [[nodiscard]] bool DibCropInto(const PackedDib& block, Rect rect, uint8_t* out, size_t outSize);
 
+// Copies `count` rows of `layout` from memory that may hold anything after each row's last
+// pixel (a DIB section's own rows) and writes those bits and bytes as zeros, as the model
+// wants them: the first bits after the last pixel of a 1- or 4-bit row, and the padding.
+// `from` may be `to`, for clearing rows in place.
+void DibCopyRowsClearingPadding(const uint8_t* from, uint8_t* to, size_t count,
+                                const DibLayout& layout);
+
 // The 14-byte BMP file header for a block of `totalSize` bytes whose rows begin at
 // `pixelOffset`.
 void MakeBmpFileHeader(uint8_t out[kBmpFileHeaderSize], uint64_t totalSize, uint64_t pixelOffset);

@@ -263,6 +263,31 @@ TEST(BmpFile, HeaderValuesFollowTheBlockLayout) {
   EXPECT_EQ(LoadU32(&file[2]), 921654u);
 }
 
+TEST(DibCopyRowsClearingPadding, KeepsEveryPixelBitAndClearsTheRest) {
+  struct Case {
+    int bits;
+    int32_t width;
+    std::vector<uint8_t> expectedRow;  // of a source row of 0xFF bytes
+  };
+  const Case cases[] = {
+      {1, 5, {0xF8, 0, 0, 0}},        {1, 32, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {4, 3, {0xFF, 0xF0, 0, 0}},     {8, 5, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}},
+      {16, 1, {0xFF, 0xFF, 0, 0}},    {24, 1, {0xFF, 0xFF, 0xFF, 0}},
+      {32, 1, {0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, width " << c.width);
+    DibLayout layout;
+    ASSERT_TRUE(DibLayoutOf(MakeTestDib(c.width, 2, uint16_t(c.bits), kBiRgb, {}), layout));
+    const std::vector<uint8_t> source(layout.rowBytes * 2, 0xFF);
+    std::vector<uint8_t> copy(layout.rowBytes * 2, 0x55);
+    DibCopyRowsClearingPadding(source.data(), copy.data(), 2, layout);
+    std::vector<uint8_t> expected = c.expectedRow;
+    expected.insert(expected.end(), c.expectedRow.begin(), c.expectedRow.end());
+    EXPECT_EQ(copy, expected);
+  }
+}
+
 TEST(BitsText, IsTheNumberDirectlyFollowedByBits) {
   EXPECT_EQ(FormatBitsText(1), "1Bits");
   EXPECT_EQ(FormatBitsText(16), "16Bits");

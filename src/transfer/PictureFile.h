@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "image/PackedDib.h"
@@ -20,6 +21,12 @@ GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path);
 // when the block is outside the model or the file cannot be created or fully written; a
 // partly written file may remain.
 [[nodiscard]] bool WriteBmpFile(const PackedDib& block, const std::wstring& path);
+
+// The same from a block's two parts where they lie apart: the header and table in one place,
+// the rows where a DIB section keeps them, so the picture is never copied whole. What lies
+// after each row's last pixel is written as zeros.
+[[nodiscard]] bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable,
+                                     std::span<const uint8_t> rows, const std::wstring& path);
 
 // The same for a PNG or a BMP file, told apart by their first bytes, whatever the name.
 GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path);

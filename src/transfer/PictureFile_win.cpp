@@ -1,5 +1,6 @@
 #include "transfer/PictureFile.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -54,6 +55,13 @@ bool WriteWholeFile(const std::wstring& path, const uint8_t* data, size_t size) 
   return file.Close() && whole;
 }
 
+bool WriteAll(const FileHandle& file, const void* data, size_t size) {
+  DWORD written = 0;
+  return size <= MAXDWORD &&
+         WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
+         written == size;
+}
+
 }  // namespace
 
 GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path) {
@@ -101,14 +109,42 @@ bool WriteBmpFile(const PackedDib& block, const std::wstring& path) {
   FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
-  const auto writeAll = [&file](const void* data, size_t size) {
-    DWORD written = 0;
-    return size <= MAXDWORD &&
-           WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
-           written == size;
-  };
   const bool written =
-      writeAll(header, sizeof(header)) && writeAll(block.data(), layout.totalBytes);
+      WriteAll(file, header, sizeof(header)) && WriteAll(file, block.data(), layout.totalBytes);
+  return file.Close() && written;
+}
+
+bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable, std::span<const uint8_t> rows,
+                       const std::wstring& path) {
+  DibLayout layout;
+  if (headerAndTable.size() < kDibHeaderSize ||
+      !DibComputeLayout(ReadDibHeader(headerAndTable.data()), layout) ||
+      layout.pixelOffset != headerAndTable.size() || layout.imageBytes != rows.size() ||
+      layout.rowBytes == 0) {
+    return false;
+  }
+  uint8_t header[kBmpFileHeaderSize];
+  MakeBmpFileHeader(header, layout.totalBytes, layout.pixelOffset);
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  bool written = WriteAll(file, header, sizeof(header)) &&
+                 WriteAll(file, headerAndTable.data(), headerAndTable.size());
+  // The rows pass through a buffer small enough to stay in the cache, where what lies after
+  // each row's last pixel is cleared: a section's own rows may hold anything there.
+  constexpr size_t kStagingBytes = size_t{1} << 20;
+  const size_t rowsPerPass = std::max<size_t>(1, kStagingBytes / layout.rowBytes);
+  std::vector<uint8_t> staging;
+  try {
+    staging.resize(std::min(rows.size(), rowsPerPass * layout.rowBytes));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (size_t row = 0; written && row < layout.height; row += rowsPerPass) {
+    const size_t count = std::min<size_t>(rowsPerPass, layout.height - row);
+    DibCopyRowsClearingPadding(rows.data() + row * layout.rowBytes, staging.data(), count, layout);
+    written = WriteAll(file, staging.data(), count * layout.rowBytes);
+  }
   return file.Close() && written;
 }
 
