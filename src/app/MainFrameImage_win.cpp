@@ -87,7 +87,7 @@ void CMainFrame::TransformPicture(PictureTransform transform) {
   SendMessageW(hwnd(), UWM_SELCHANGE, 0, 0);
   if (carry) m_view.SetRange(m_document.MapRectFromCapture(carried));
   InvalidateRect(m_view.hwnd(), nullptr, TRUE);
-  UpdateFileSize();
+  UpdateFileSize(StatusBar::Drawing::kWithNextPaint);
 }
 
 void CMainFrame::OnUndo() {

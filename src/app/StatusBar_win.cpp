@@ -58,11 +58,11 @@ int StatusBar::CommandToIndex(UINT id) const {
   return -1;
 }
 
-void StatusBar::SetPaneText(UINT id, const std::wstring& text) {
+void StatusBar::SetPaneText(UINT id, const std::wstring& text, Drawing drawing) {
   const int index = CommandToIndex(id);
   if (hwnd_ == nullptr || index < 0) return;
   SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
-  UpdateWindow(hwnd_);
+  if (drawing == Drawing::kNow) UpdateWindow(hwnd_);
 }
 
 std::wstring StatusBar::PaneText(UINT id) const {
