@@ -61,8 +61,19 @@ int StatusBar::CommandToIndex(UINT id) const {
 void StatusBar::SetPaneText(UINT id, const std::wstring& text, Drawing drawing) {
   const int index = CommandToIndex(id);
   if (hwnd_ == nullptr || index < 0) return;
+  if (drawing == Drawing::kNow) {
+    SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.c_str()));
+    UpdateWindow(hwnd_);
+    return;
+  }
+  // The bar draws a new text before it returns (under Wine); with drawing switched off it only
+  // takes the text, and the whole bar is left invalid for the next paint (switching drawing off
+  // drops what was invalid before).
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
-  if (drawing == Drawing::kNow) UpdateWindow(hwnd_);
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 std::wstring StatusBar::PaneText(UINT id) const {
