@@ -67,13 +67,22 @@ void StatusBar::SetPaneText(UINT id, const std::wstring& text, Drawing drawing) 
     UpdateWindow(hwnd_);
     return;
   }
+  if (PaneText(id) == text) return;
   // The bar draws a new text before it returns (under Wine); with drawing switched off it only
-  // takes the text, and the whole bar is left invalid for the next paint (switching drawing off
-  // drops what was invalid before).
+  // takes the text. Switching drawing off also drops what was invalid, so that is put back with
+  // the pane for the next paint.
+  UniqueHandle<GdiObjectTraits<HRGN, HandleFamily::Gdi>> pending(CreateRectRgn(0, 0, 0, 0));
+  const bool keep = pending && GetUpdateRgn(hwnd_, pending.get(), FALSE) != ERROR;
   SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
   SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  if (keep) {
+    InvalidateRgn(hwnd_, pending.get(), TRUE);
+  } else {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  const RECT pane = PaneRect(id);
+  InvalidateRect(hwnd_, &pane, TRUE);
 }
 
 std::wstring StatusBar::PaneText(UINT id) const {
