@@ -91,7 +91,7 @@ class CMainFrame : public Window {
   void ShowCoordinates(const Rect& r);
   void ShowPixelColor(int32_t color);
   void ShowBitsText(const std::wstring& text);
-  void UpdateFileSize();
+  void UpdateFileSize(StatusBar::Drawing drawing = StatusBar::Drawing::kNow);
   void SetViewZoom(double zx, double zy);
 
   // Copy, save and size text.

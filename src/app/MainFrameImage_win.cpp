@@ -10,15 +10,16 @@
 namespace {
 
 // The bar repaints itself on every new position, and a repaint can cost more than a percent of
-// a kernel's work on a large picture; so it moves at most every kMinStepMs, still smoothly to
-// the eye.
+// a kernel's work on a large picture (a few milliseconds under Wine); so it moves at most every
+// kMinStepMs, still smoothly to the eye, and a command shorter than that leaves it at the 0 it
+// was shown with.
 class ProgressBarSink final : public ProgressSink {
  public:
-  explicit ProgressBarSink(HWND bar) : bar_(bar) {}
+  explicit ProgressBarSink(HWND bar) : bar_(bar), shownAt_(GetTickCount64()) {}
   void SetPos(int percent) override {
     if (percent == shown_) return;
     const ULONGLONG now = GetTickCount64();
-    if (shown_ >= 0 && now - shownAt_ < kMinStepMs) return;
+    if (now - shownAt_ < kMinStepMs) return;
     SendMessageW(bar_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
     shown_ = percent;
     shownAt_ = now;
@@ -27,14 +28,17 @@ class ProgressBarSink final : public ProgressSink {
  private:
   static constexpr ULONGLONG kMinStepMs = 50;
   HWND bar_;
-  int shown_ = -1;
-  ULONGLONG shownAt_ = 0;
+  int shown_ = 0;
+  ULONGLONG shownAt_;
 };
 
 // The wait cursor and the progress bar for the span of one long command.
 class BusyScope {
  public:
   explicit BusyScope(HWND bar) : bar_(bar), previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {
+    // Set while hidden, where it costs no drawing: the bar starts empty, not where the last
+    // command left it.
+    SendMessageW(bar_, PBM_SETPOS, 0, 0);
     ShowWindow(bar_, SW_SHOW);
   }
   ~BusyScope() {
@@ -87,7 +91,7 @@ void CMainFrame::TransformPicture(PictureTransform transform) {
   SendMessageW(hwnd(), UWM_SELCHANGE, 0, 0);
   if (carry) m_view.SetRange(m_document.MapRectFromCapture(carried));
   InvalidateRect(m_view.hwnd(), nullptr, TRUE);
-  UpdateFileSize();
+  UpdateFileSize(StatusBar::Drawing::kWithNextPaint);
 }
 
 void CMainFrame::OnUndo() {

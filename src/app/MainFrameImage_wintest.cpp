@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/FrameTestSupport.h"
 #include "image/DibGdi.h"
 #include "image/DibTestPictures.h"
@@ -102,4 +104,61 @@ TEST(ConvertAndTransform, FourTurnsAndTwoMirrorsGiveBackThePicture) {
   const COLORREF c = Pattern(3, 4);
   EXPECT_EQ(BlockPixel(CurrentPicture(t), 3, 4),
             RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)));
+}
+
+namespace {
+
+// The view window with its frame and scroll bars as they are on the screen now.
+std::vector<uint8_t> ViewWindowPixels(HWND view) {
+  RECT window;
+  GetWindowRect(view, &window);
+  const int width = window.right - window.left, height = window.bottom - window.top;
+  WindowDc dc(view, true);
+  MemoryDc memDc(CreateCompatibleDC(dc.get()));
+  BITMAPINFOHEADER header{sizeof(header), width, -height, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  GdiBitmap section(CreateDIBSection(dc.get(), reinterpret_cast<BITMAPINFO*>(&header),
+                                     DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!memDc || !section || bits == nullptr) return {};
+  SelectGuard select(memDc.get(), section.get());
+  BitBlt(memDc.get(), 0, 0, width, height, dc.get(), 0, 0, SRCCOPY);
+  GdiFlush();
+  const uint8_t* first = static_cast<const uint8_t*>(bits);
+  return std::vector<uint8_t>(first, first + size_t(width) * size_t(height) * 4);
+}
+
+}  // namespace
+
+// The bars are drawn after a command only when their thumbs move; whatever a command does to
+// them, the view must look as when drawn anew.
+TEST(ConvertAndTransform, ScrollBarsLookRedrawnAfterEveryCommand) {
+  const struct {
+    const char* name;
+    bool scrolled;
+    UINT command;
+  } cases[] = {
+      {"turn at the top left", false, ID_ROTATE_CW},
+      {"turn scrolled", true, ID_ROTATE_CW},
+      {"mirror scrolled", true, ID_MIRROR},
+      {"conversion scrolled", true, ID_COLOR_8BITS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFrame t;
+    SetWindowPos(t.frame->hwnd(), nullptr, 0, 0, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    t.frame->AdoptPicture(PatternPicture(1500, 1000), L"File", 26);
+    HWND view = t.frame->View().hwnd();
+    if (c.scrolled) {
+      SendMessageW(view, WM_HSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+      SendMessageW(view, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    }
+    UpdateWindow(t.frame->hwnd());
+    PumpMessages(50);
+    ASSERT_TRUE(t.frame->ExecuteCommand(c.command));
+    RedrawWindow(t.frame->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::vector<uint8_t> after = ViewWindowPixels(view);
+    ASSERT_FALSE(after.empty());
+    RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    EXPECT_TRUE(after == ViewWindowPixels(view));
+  }
 }

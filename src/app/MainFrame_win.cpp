@@ -293,12 +293,13 @@ void CMainFrame::ShowPictureFacts() {
   std::wstring bits;
   WindowDc dc(hwnd());
   DibBitsText(dc.get(), m_document.CurrentBitmap(), bits);
-  ShowBitsText(bits);
-  UpdateFileSize();
+  // The panes are drawn with the view, which is repainted whole: one drawing of the bar.
+  m_wndStatusBar.SetPaneText(ID_INDICATOR_BITS, bits, StatusBar::Drawing::kWithNextPaint);
+  UpdateFileSize(StatusBar::Drawing::kWithNextPaint);
   InvalidateRect(m_view.hwnd(), nullptr, TRUE);
 }
 
-void CMainFrame::UpdateFileSize() {
+void CMainFrame::UpdateFileSize(StatusBar::Drawing drawing) {
   std::optional<BitmapDescription> description;
   if (HBITMAP current = m_document.CurrentBitmap()) {
     BITMAP bm{};
@@ -306,7 +307,8 @@ void CMainFrame::UpdateFileSize() {
       description = BitmapDescription{bm.bmWidth, bm.bmWidthBytes, bm.bmBitsPixel};
     }
   }
-  m_wndStatusBar.SetPaneText(ID_INDICATOR_FILESIZE, WidenAscii(FileSizeText(description, m_view.GetSizeRect())));
+  m_wndStatusBar.SetPaneText(ID_INDICATOR_FILESIZE,
+                             WidenAscii(FileSizeText(description, m_view.GetSizeRect())), drawing);
 }
 
 // ---- notifications from the view and the tree ----------------------------------------------

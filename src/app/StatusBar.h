@@ -19,8 +19,12 @@ class StatusBar {
   HWND hwnd() const { return hwnd_; }
   // Index of the pane with this indicator ID, or -1 when there is none.
   int CommandToIndex(UINT id) const;
-  // Sets a pane's text and redraws it at once; a missing pane is skipped.
-  void SetPaneText(UINT id, const std::wstring& text);
+  // When a pane with a new text is drawn: at once (the text follows the pointer or shows before
+  // a long step), or with the frame's next paint (a command that repaints the view anyway; each
+  // drawing of the bar costs milliseconds).
+  enum class Drawing { kNow, kWithNextPaint };
+  // Sets a pane's text; a missing pane is skipped.
+  void SetPaneText(UINT id, const std::wstring& text, Drawing drawing = Drawing::kNow);
   std::wstring PaneText(UINT id) const;
   // The pane's rectangle in status-bar client coordinates (empty when there is no such pane).
   RECT PaneRect(UINT id) const;

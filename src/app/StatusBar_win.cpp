@@ -58,11 +58,31 @@ int StatusBar::CommandToIndex(UINT id) const {
   return -1;
 }
 
-void StatusBar::SetPaneText(UINT id, const std::wstring& text) {
+void StatusBar::SetPaneText(UINT id, const std::wstring& text, Drawing drawing) {
   const int index = CommandToIndex(id);
   if (hwnd_ == nullptr || index < 0) return;
+  if (drawing == Drawing::kNow) {
+    SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.c_str()));
+    UpdateWindow(hwnd_);
+    return;
+  }
+  if (PaneText(id) == text) return;
+  // The bar draws a new text before it returns (under Wine); with drawing switched off it only
+  // takes the text. Switching drawing off also drops what was invalid, so that is put back with
+  // the pane for the next paint.
+  UniqueHandle<GdiObjectTraits<HRGN, HandleFamily::Gdi>> pending(CreateRectRgn(0, 0, 0, 0));
+  const bool keep = pending && GetUpdateRgn(hwnd_, pending.get(), FALSE) != ERROR;
+  SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
-  UpdateWindow(hwnd_);
+  SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+  if (keep) {
+    InvalidateRgn(hwnd_, pending.get(), TRUE);
+  } else {
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  const RECT pane = PaneRect(id);
+  InvalidateRect(hwnd_, &pane, TRUE);
 }
 
 std::wstring StatusBar::PaneText(UINT id) const {

@@ -8,7 +8,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cursor/StampIcon.h"
-#include "image/Bytes.h"
+#include "image/ChannelMasks.h"
 #include "image/ColorConvert.h"
 #include "image/DibDestination.h"
 #include "image/DibGdi.h"
@@ -25,6 +25,21 @@ class ScreenDc : public WindowDc {
  public:
   ScreenDc() : WindowDc(nullptr) {}
 };
+
+// Whether a 16- or 32-bit section holds its channels where `want` says.
+bool SameChannels(const DIBSECTION& ds, const ChannelMasks& want) {
+  uint32_t have[3] = {ds.dsBitfields[0], ds.dsBitfields[1], ds.dsBitfields[2]};
+  if (ds.dsBmih.biCompression == BI_RGB) {
+    // The fixed layouts of BI_RGB, whatever GDI left in the masks.
+    const bool sixteen = ds.dsBmih.biBitCount == 16;
+    have[0] = sixteen ? 0x7C00 : 0xFF0000;
+    have[1] = sixteen ? 0x03E0 : 0x00FF00;
+    have[2] = sixteen ? 0x001F : 0x0000FF;
+  } else if (ds.dsBmih.biCompression != BI_BITFIELDS) {
+    return false;
+  }
+  return have[0] == want.redMask && have[1] == want.greenMask && have[2] == want.blueMask;
+}
 
 // A result written straight into the bits of the DIB section that will hold it: the spare
 // section when it has the result's layout (its pages were touched by an earlier command, so
@@ -77,15 +92,18 @@ class SectionDestination : public DibDestination {
     const DibHeader want = ReadDibHeader(head);
     const BITMAPINFOHEADER& have = ds.dsBmih;
     if (have.biWidth != want.width || have.biHeight != want.height ||
-        have.biBitCount != want.bitCount || have.biCompression != want.compression ||
-        have.biXPelsPerMeter != want.xPelsPerMeter || have.biYPelsPerMeter != want.yPelsPerMeter) {
+        have.biBitCount != want.bitCount || have.biXPelsPerMeter != want.xPelsPerMeter ||
+        have.biYPelsPerMeter != want.yPelsPerMeter) {
       return nullptr;
     }
     const uint8_t* table = head + kDibHeaderSize;
-    if (want.compression == kBiBitfields) {
-      for (int i = 0; i < 3; ++i) {
-        if (ds.dsBitfields[i] != LoadU32(table + 4 * i)) return nullptr;
-      }
+    if (want.bitCount == 16 || want.bitCount == 32) {
+      // Compared by where the channels sit, not by the compression named: GDI reports a 16-bit
+      // section made as BI_RGB as BI_BITFIELDS with the 5-5-5 masks, so every 16-bit result
+      // would otherwise need fresh pages.
+      if (!SameChannels(ds, DibChannelMasksOf(head, layout))) return nullptr;
+    } else if (have.biCompression != want.compression) {
+      return nullptr;
     } else if (layout.colorCount > 0) {
       MemoryDc memDC(CreateCompatibleDC(dc_));
       if (!memDC) return nullptr;

@@ -301,6 +301,38 @@ TEST(PictureDocument, CommandsThatReuseEarlierSectionsGiveTheKernelsBytes) {
   ExpectSameTableAndRows(doc.Captured().bitmap.get(), doc.Captured().palette.get(), captured);
 }
 
+// A command done again after Undo writes into the section Undo dropped, at every depth: GDI
+// describes some sections otherwise than the header they were made from (a 16-bit BI_RGB one
+// as BI_BITFIELDS), and a section not recognised costs fresh pages on every run.
+TEST(PictureDocument, ACommandRepeatedAfterUndoWritesIntoTheDroppedSection) {
+  const PictureTransform none = PictureTransform::kMirror;
+  const Step steps[] = {
+      {"to 1 bit", 1, none},          {"to 4 bits", 4, none},
+      {"to 8 bits", 8, none},         {"to 16 bits", 16, none},
+      {"to 24 bits", 24, none},       {"to 32 bits", 32, none},
+      {"turn", 0, PictureTransform::kRotateClockwise},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    PictureDocument doc;
+    WithPicture(doc, Numbered24(9, 5));
+    WindowDc screen(nullptr);
+    PackedDib captured, expected;
+    ASSERT_TRUE(DibFromBitmap(screen.get(), doc.CurrentBitmap(), doc.CurrentPalette(), captured));
+    ASSERT_TRUE(KernelStep(step, captured, expected));
+    const auto run = [&] {
+      return step.convertBits != 0 ? doc.Convert(step.convertBits, {}, nullptr)
+                                   : doc.Transform(step.transform, nullptr);
+    };
+    ASSERT_TRUE(run());
+    const HBITMAP first = doc.CurrentBitmap();
+    doc.Undo();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(doc.CurrentBitmap(), first);
+    ExpectSameTableAndRows(doc.CurrentBitmap(), doc.CurrentPalette(), expected);
+  }
+}
+
 // A new picture of another size drops what was kept; one of the same size reuses it. Either
 // way the commands read the new picture, not what an earlier one left in the kept blocks.
 TEST(PictureDocument, CommandsAfterANewPictureReadTheNewPicture) {

@@ -43,21 +43,28 @@ void CPicWnd::UpdateScrollBars(bool resetPositions) {
   if (!HasWindow()) return;
   RECT client;
   GetClientRect(hwnd(), &client);
-  const ScrollBarsLayout layout = LayoutScrollBars(Geometry(), RectOf(client), BarState(SB_HORZ),
-                                                   BarState(SB_VERT), resetPositions);
-  const auto apply = [this](int bar, const ScrollAxisLayout& axis) {
-    if (axis.visible) {
-      SetScrollRange(hwnd(), bar, 0, axis.max, FALSE);
-      SetScrollPos(hwnd(), bar, axis.pos, TRUE);
-      ShowScrollBar(hwnd(), bar, TRUE);
-    } else {
-      SetScrollRange(hwnd(), bar, 0, 0, FALSE);
-      SetScrollPos(hwnd(), bar, 0, FALSE);
-      ShowScrollBar(hwnd(), bar, FALSE);
-    }
+  const ScrollBarState horizontal = BarState(SB_HORZ);
+  const ScrollBarState vertical = BarState(SB_VERT);
+  const ScrollBarsLayout layout =
+      LayoutScrollBars(Geometry(), RectOf(client), horizontal, vertical, resetPositions);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
+  // Drawing a bar costs several milliseconds here, about as much as a whole command on a 4K
+  // picture, so a bar is drawn only when its thumb moves. The bars have no page size: the thumb
+  // keeps its length whatever the range, and at position 0 it stays at the start when only the
+  // range changes (a picture turned or converted with the view at its top left).
+  const auto apply = [&](int bar, const ScrollAxisLayout& axis, const ScrollBarState& now,
+                         LONG_PTR styleBit) {
+    const int max = axis.visible ? axis.max : 0;
+    const int pos = axis.visible ? axis.pos : 0;
+    const bool shown = (style & styleBit) != 0;
+    if (shown == axis.visible && now.min == 0 && now.max == max && now.pos == pos) return;
+    const bool thumbMoves = now.min != 0 || now.pos != pos || (pos != 0 && now.max != max);
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_POS, 0, max, 0, pos, 0};
+    SetScrollInfo(hwnd(), bar, &info, axis.visible && shown && thumbMoves);
+    ShowScrollBar(hwnd(), bar, axis.visible);
   };
-  apply(SB_HORZ, layout.horizontal);
-  apply(SB_VERT, layout.vertical);
+  apply(SB_HORZ, layout.horizontal, horizontal, WS_HSCROLL);
+  apply(SB_VERT, layout.vertical, vertical, WS_VSCROLL);
 }
 
 void CPicWnd::OnSize(UINT type, int cx, int cy) {
