@@ -21,6 +21,7 @@
 #include "geometry/OrientationMapping.h"
 #include "geometry/Rect.h"
 #include "ui/Handles.h"
+#include "ui/OffscreenSurface.h"
 #include "ui/Window.h"
 #include "view/RectSelDlg.h"
 #include "view/SelectionLogic.h"
@@ -144,6 +145,9 @@ class CPicWnd : public Window {
   // The scroll bar whose thumb the user is dragging; -1 when none.
   int m_nThumbDragBar = -1;
   Point m_ptMenu;
+  // Where a zoomed picture is stretched before it goes to the screen; sized to the client
+  // area, so it is given back when the window is resized.
+  OffscreenSurface m_stretchSurface;
 
   CRectSelDlg m_dlgRectSel;
   CCrsDlg m_dlgCursor;

@@ -43,8 +43,11 @@ void CPicWnd::DrawPicture(HDC dc, const RECT& clipRect) {
     MemoryDc memDC(CreateCompatibleDC(dc));
     SelectGuard selectPicture(memDC.get(), current);
     HPALETTE palette = GetCurrentPalette();
-    HWND foreground = GetForegroundWindow();
-    const bool background = foreground != hwnd() && foreground != GetAncestor(hwnd(), GA_ROOT);
+    bool background = false;
+    if (palette != nullptr) {
+      HWND foreground = GetForegroundWindow();
+      background = foreground != hwnd() && foreground != GetAncestor(hwnd(), GA_ROOT);
+    }
     PaletteGuard selectPalette(dc, palette, background);
     if (selectPalette.selected()) RealizePalette(dc);
 
@@ -55,15 +58,13 @@ void CPicWnd::DrawPicture(HDC dc, const RECT& clipRect) {
              SRCCOPY);
     } else {
       // Stretched off-screen first, so the screen never shows a half-stretched picture.
-      MemoryDc stretchDC(CreateCompatibleDC(dc));
-      GdiBitmap stretched(CreateCompatibleBitmap(dc, int(d.Width()), int(d.Height())));
-      if (stretchDC && stretched) {
-        SelectGuard selectStretched(stretchDC.get(), stretched.get());
-        PaletteGuard stretchPalette(stretchDC.get(), palette, background);
-        if (stretchPalette.selected()) RealizePalette(stretchDC.get());
-        StretchBlt(stretchDC.get(), 0, 0, int(d.Width()), int(d.Height()), memDC.get(), s.left,
-                   s.top, int(s.Width()), int(s.Height()), SRCCOPY);
-        BitBlt(dc, d.left, d.top, plan.copyWidth, plan.copyHeight, stretchDC.get(), 0, 0, SRCCOPY);
+      HDC stretchDC = m_stretchSurface.Prepare(dc, int(d.Width()), int(d.Height()));
+      if (stretchDC != nullptr) {
+        PaletteGuard stretchPalette(stretchDC, palette, background);
+        if (stretchPalette.selected()) RealizePalette(stretchDC);
+        StretchBlt(stretchDC, 0, 0, int(d.Width()), int(d.Height()), memDC.get(), s.left, s.top,
+                   int(s.Width()), int(s.Height()), SRCCOPY);
+        BitBlt(dc, d.left, d.top, plan.copyWidth, plan.copyHeight, stretchDC, 0, 0, SRCCOPY);
       }
     }
   }

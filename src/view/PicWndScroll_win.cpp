@@ -68,6 +68,7 @@ void CPicWnd::UpdateScrollBars(bool resetPositions) {
 }
 
 void CPicWnd::OnSize(UINT type, int cx, int cy) {
+  m_stretchSurface.Release();
   if (cx > 0 && cy > 0 && type != SIZE_MINIMIZED && type != SIZE_MAXHIDE) UpdateScrollBars(false);
 }
 

@@ -76,6 +76,7 @@ LRESULT CPicWnd::OnCreate() {
 }
 
 void CPicWnd::OnDestroy() {
+  m_stretchSurface.Release();
   m_rcControl = Rect{};
   m_dlgRectSel.DestroyWindow();
   m_dlgCursor.DestroyWindow();

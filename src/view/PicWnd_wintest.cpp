@@ -67,10 +67,15 @@ class ViewHost : public Window {
   PictureDocument document;
   CPicWnd view{document, rectSelPosition};
 
-  // The view's client pixels as the screen shows them.
+  // The view's client pixels as the screen shows them, after a paint of the whole view.
   PackedDib ClientPixels() {
     InvalidateRect(view.hwnd(), nullptr, FALSE);
     UpdateWindow(view.hwnd());
+    return ShownPixels();
+  }
+
+  // The view's client pixels as the screen shows them now.
+  PackedDib ShownPixels() {
     RECT client;
     GetClientRect(view.hwnd(), &client);
     WindowDc dc(view.hwnd());
@@ -136,6 +141,97 @@ TEST(PictureView, RendersThePictureAtEveryZoomWithBackgroundAndRangeFrame) {
     }
     SendMessageW(host.view.hwnd(), WM_HSCROLL, SB_LEFT, 0);
     SendMessageW(host.view.hwnd(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  }
+}
+
+// A scroll shifts what the screen shows and paints only the uncovered strip; at the zooms
+// that stretch, the result must be exactly what a paint of the whole view shows. (Below 1:1 a
+// scroll shifts by whole client pixels while the position moves by picture pixels, so there
+// the shifted picture is allowed to lag behind a whole paint.)
+TEST(PictureView, ScrolledViewShowsWhatAWholePaintShows) {
+  ViewHost host;
+  host.view.SetPicture(MakePicture(200, 150), GdiPalette{});
+  const struct {
+    UINT message;
+    int code;
+  } steps[] = {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN},  {WM_VSCROLL, SB_PAGEDOWN},
+               {WM_HSCROLL, SB_LINERIGHT}, {WM_HSCROLL, SB_PAGERIGHT}, {WM_HSCROLL, SB_LINERIGHT},
+               {WM_VSCROLL, SB_LINEUP},   {WM_HSCROLL, SB_PAGELEFT},  {WM_VSCROLL, SB_PAGEUP}};
+  for (double zoom : {3.0, 4.0, 16.0}) {
+    host.view.SetZoom(zoom, zoom);
+    host.ClientPixels();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", step " << i);
+      const ViewGeometry before = host.view.Geometry();
+      SendMessageW(host.view.hwnd(), steps[i].message, MAKEWPARAM(steps[i].code, 0), 0);
+      UpdateWindow(host.view.hwnd());
+      const ViewGeometry after = host.view.Geometry();
+      ASSERT_TRUE(after.hpos != before.hpos || after.vpos != before.vpos) << "the step moves";
+      const PackedDib shown = host.ShownPixels();
+      const PackedDib whole = host.ClientPixels();
+      DibLayout layout;
+      ASSERT_TRUE(DibLayoutOf(whole, layout));
+      for (int32_t y = 0; y < int32_t(layout.height); ++y) {
+        for (int32_t x = 0; x < layout.width; ++x) {
+          ASSERT_EQ(BlockPixel(shown, uint32_t(x), uint32_t(y)),
+                    BlockPixel(whole, uint32_t(x), uint32_t(y)))
+              << "client " << x << "," << y << " scrolled to " << after.hpos << "," << after.vpos;
+        }
+      }
+    }
+    SendMessageW(host.view.hwnd(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    SendMessageW(host.view.hwnd(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+  }
+}
+
+// A picture with a colour table and its palette shows its own colours at 1:1 and stretched, and
+// the next such picture shows its colours, not the previous palette's.
+TEST(PictureView, PalettePicturesShowTheirOwnColoursAtEveryZoom) {
+  ViewHost host;
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 30;
+  const auto colour = [](int set, int index) {
+    return set == 0 ? RGB(index * 16, 255 - index * 16, 40)
+                    : RGB(200, index * 15, 255 - index * 15);
+  };
+  const auto indexAt = [](int x, int y) { return (x / 4 + (y / 4) * 5) % 16; };
+  for (int set : {0, 1}) {
+    std::vector<uint8_t> table(256 * 4, 0);
+    std::vector<uint8_t> entries(sizeof(LOGPALETTE) + 16 * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(entries.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = 16;
+    for (int i = 0; i < 16; ++i) {
+      const COLORREF c = colour(set, i);
+      table[4 * i] = GetBValue(c);
+      table[4 * i + 1] = GetGValue(c);
+      table[4 * i + 2] = GetRValue(c);
+      logical->palPalEntry[i] = PALETTEENTRY{GetRValue(c), GetGValue(c), GetBValue(c), 0};
+    }
+    const size_t rowBytes = DibRowBytes(kWidth, 8);
+    std::vector<uint8_t> rows(rowBytes * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      uint8_t* row = rows.data() + (kHeight - 1 - y) * rowBytes;  // bottom-up
+      for (int x = 0; x < kWidth; ++x) row[x] = uint8_t(indexAt(x, y));
+    }
+    WindowDc screen(nullptr);
+    GdiBitmap picture =
+        DibCreateSection(screen.get(), MakeTestDib(kWidth, kHeight, 8, kBiRgb, rows, table));
+    ASSERT_TRUE(picture);
+    host.view.SetPicture(std::move(picture), GdiPalette(CreatePalette(logical)));
+    for (double zoom : {1.0, 2.0, 0.5}) {
+      SCOPED_TRACE(testing::Message() << "set " << set << ", zoom " << zoom);
+      host.view.SetZoom(zoom, zoom);
+      const PackedDib pixels = host.ClientPixels();
+      const ViewGeometry g = host.view.Geometry();
+      for (int32_t y = 0; y < int32_t(kHeight * zoom); ++y) {
+        for (int32_t x = 0; x < int32_t(kWidth * zoom); ++x) {
+          const Point p = ClientToPicture(g, {x, y});
+          ASSERT_EQ(BlockPixel(pixels, uint32_t(x), uint32_t(y)), colour(set, indexAt(p.x, p.y)))
+              << "client " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
