@@ -71,7 +71,7 @@ void StatusBar::SetPaneText(UINT id, const std::wstring& text, Drawing drawing) 
   // The bar draws a new text before it returns (under Wine); with drawing switched off it only
   // takes the text. Switching drawing off also drops what was invalid, so that is put back with
   // the pane for the next paint.
-  UniqueHandle<GdiObjectTraits<HRGN, HandleFamily::Gdi>> pending(CreateRectRgn(0, 0, 0, 0));
+  GdiRegion pending(CreateRectRgn(0, 0, 0, 0));
   const bool keep = pending && GetUpdateRgn(hwnd_, pending.get(), FALSE) != ERROR;
   SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));

@@ -116,6 +116,7 @@ using GdiPalette = UniqueHandle<GdiObjectTraits<HPALETTE, HandleFamily::Gdi>>;
 using GdiBrush = UniqueHandle<GdiObjectTraits<HBRUSH, HandleFamily::Gdi>>;
 using GdiPen = UniqueHandle<GdiObjectTraits<HPEN, HandleFamily::Gdi>>;
 using GdiFont = UniqueHandle<GdiObjectTraits<HFONT, HandleFamily::Gdi>>;
+using GdiRegion = UniqueHandle<GdiObjectTraits<HRGN, HandleFamily::Gdi>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using IconHandle = UniqueHandle<IconTraits>;
 using MenuHandle = UniqueHandle<MenuTraits>;
