@@ -40,8 +40,10 @@ class LiveWindowSource final : public WindowSource {
     HWND parent = nullptr;  // as the walk reached the window; null when not known
     std::optional<uint32_t> style;
     bool styleRead = false;
-    int visible = -1;  // -1 until asked
+    int visible = kUnknown;
   };
+  static constexpr int kUnknown = -1;
+  static constexpr int kWorkingOut = -2;
   Remembered& Facts(HWND window) const { return facts_[window]; }
   void NoteParent(HWND child, HWND parent) const;
 

@@ -15,7 +15,11 @@ bool Exists(HWND window) { return window != nullptr && IsWindow(window); }
 }  // namespace
 
 void LiveWindowSource::NoteParent(HWND child, HWND parent) const {
-  if (child != nullptr && parent != nullptr) Facts(child).parent = parent;
+  // The first way the walk reached a window stands: a hierarchy changing under the walk could
+  // otherwise note two windows as each other's parent.
+  if (child == nullptr || parent == nullptr) return;
+  Remembered& facts = Facts(child);
+  if (facts.parent == nullptr) facts.parent = parent;
 }
 
 WindowId LiveWindowSource::DesktopWindow() const { return WindowIdOf(GetDesktopWindow()); }
@@ -82,13 +86,18 @@ std::optional<uint32_t> LiveWindowSource::Style(WindowId window) const {
 int LiveWindowSource::VisibleFlag(WindowId window) const {
   const HWND hwnd = HwndOf(window);
   if (hwnd == nullptr) return 0;
-  if (const int known = Facts(hwnd).visible; known >= 0) return known;
+  const int known = Facts(hwnd).visible;
+  if (known >= 0) return known;
   // A window is visible when it and every ancestor up to the desktop carry WS_VISIBLE. With
   // the parent known, that is the parent's answer and the window's own style; otherwise the
-  // system answers, walking the ancestors itself.
+  // system answers, walking the ancestors itself. So does a window met again while its own
+  // answer is being worked out: windows moved to other parents during the walk can make the
+  // noted parents lead in a circle.
+  if (known == kWorkingOut) return IsWindowVisible(hwnd);
   const HWND parent = Facts(hwnd).parent;
   int visible = 0;
   if (parent != nullptr) {
+    Facts(hwnd).visible = kWorkingOut;
     const std::optional<uint32_t> style = Style(window);
     visible = style && (*style & WS_VISIBLE) != 0 && VisibleFlag(WindowIdOf(parent)) == 1;
   } else {

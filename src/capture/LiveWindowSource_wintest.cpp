@@ -188,6 +188,29 @@ TEST(LiveWindowSource, WalkAnswersMatchTheSystemForHiddenAndMinimisedBranches) {
   }
 }
 
+// Windows moved to other parents while the walk reads them can leave two windows noted as
+// each other's parent; the source must still answer instead of asking round in a circle.
+TEST(LiveWindowSource, WindowsSwappedUnderTheWalkStillAnswer) {
+  const wchar_t* panel = PanelClass();
+  ControlTestHost host({20, 20, 320, 220}, nullptr, L"Zephic swap host");
+  HWND outer = CreateWindowExW(0, panel, L"outer", WS_CHILD | WS_VISIBLE, 5, 5, 200, 150,
+                               host.hwnd(), nullptr, Window::Instance(), nullptr);
+  ASSERT_NE(outer, nullptr);
+  HWND inner = CreateWindowExW(0, panel, L"inner", WS_CHILD | WS_VISIBLE, 5, 5, 100, 80, outer,
+                               nullptr, Window::Instance(), nullptr);
+  ASSERT_NE(inner, nullptr);
+
+  const LiveWindowSource source;
+  ASSERT_EQ(source.FirstChild(WindowIdOf(outer)), WindowIdOf(inner));  // inner under outer
+  SetParent(inner, host.hwnd());
+  SetParent(outer, inner);
+  ASSERT_EQ(source.FirstChild(WindowIdOf(inner)), WindowIdOf(outer));  // outer under inner
+  for (HWND window : {outer, inner}) {
+    const int visible = source.VisibleFlag(WindowIdOf(window));
+    EXPECT_TRUE(visible == 0 || visible == 1);
+  }
+}
+
 TEST(LiveWindowSource, RecordsEveryKindOfControlInPreorder) {
   const POINT origin{30, 40};
   ControlTestHost host({origin.x, origin.y, origin.x + 1000, origin.y + 600}, nullptr,
