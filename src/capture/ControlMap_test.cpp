@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "image/DibTestPictures.h"
 #include "image/Transform.h"
@@ -28,8 +29,12 @@ PackedDib ApplyStep(const PackedDib& block, OrientationStepKind step) {
   switch (step) {
     case OrientationStepKind::kMirror: EXPECT_TRUE(DibMirror(block, out, nullptr)); break;
     case OrientationStepKind::kFlip: EXPECT_TRUE(DibFlip(block, out, nullptr)); break;
-    case OrientationStepKind::kRotateClockwise: EXPECT_TRUE(DibRotate(block, -90, out, nullptr)); break;
-    case OrientationStepKind::kRotateCounterClockwise: EXPECT_TRUE(DibRotate(block, 90, out, nullptr)); break;
+    case OrientationStepKind::kRotateClockwise:
+      EXPECT_TRUE(DibRotate(block, -90, out, nullptr));
+      break;
+    case OrientationStepKind::kRotateCounterClockwise:
+      EXPECT_TRUE(DibRotate(block, 90, out, nullptr));
+      break;
     case OrientationStepKind::kRotate180: EXPECT_TRUE(DibRotate(block, 180, out, nullptr)); break;
   }
   return out;
@@ -49,8 +54,8 @@ ControlSnapshot SampleSnapshot() {
 }
 
 ControlMapHtmlLabels Labels() {
-  return ControlMapHtmlLabels{u"Map", u"#", u"parent", u"kind", u"caption", u"class",
-                              u"x",   u"y", u"w",      u"h",    u"path"};
+  return ControlMapHtmlLabels{u"Map",   u"%1: %2", u"#", u"parent", u"kind", u"caption",
+                              u"class", u"x",      u"y", u"w",      u"h",    u"path"};
 }
 
 }  // namespace
@@ -163,11 +168,12 @@ TEST(ControlMap, HtmlHasOneAreaPerControlInnermostFirst) {
   const ControlMap map =
       BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{0, 0, 300, 200});
   const std::string html = ControlMapHtml(map, u"shot & co.png", Labels());
-  EXPECT_EQ(html.rfind(
-                "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Map</title>", 0),
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>Sample &lt;&amp;&gt;</title>",
+                       0),
             0u);
-  EXPECT_NE(html.find("<img src=\"shot &amp; co.png\" width=\"300\" height=\"200\" alt=\"Map\" "
-                      "usemap=\"#controls\">"),
+  EXPECT_NE(html.find("<img src=\"shot &amp; co.png\" width=\"300\" height=\"200\" "
+                      "alt=\"Sample &lt;&amp;&gt;\" usemap=\"#controls\">"),
             std::string::npos);
   const size_t button = html.find(
       "<area shape=\"rect\" coords=\"30,50,90,75\" href=\"#control-2\" "
@@ -186,6 +192,58 @@ TEST(ControlMap, HtmlHasOneAreaPerControlInnermostFirst) {
                       "<td>Sample &lt;&amp;&gt;</td><td>#32770</td>"),
             std::string::npos);
   EXPECT_EQ(html, ControlMapHtml(map, u"shot & co.png", Labels())) << "the same bytes again";
+}
+
+TEST(ControlMap, HtmlShowsEachControlAsAnOutlinedLinkOverThePicture) {
+  ControlSnapshot s = SampleSnapshot();
+  s.items[2].text = u"\"&Save && close\":Button";
+  s.items.push_back(ControlItem{0, u"\"a&b\":Edit", CTLKIND_EDIT, 4});
+  s.controlRects.push_back(Rect{200, 20, 280, 40});
+  const ControlMap map = BuildControlMap(s, kIdentityOrientation, Rect{0, 0, 300, 200});
+  const std::string html = ControlMapHtml(map, u"shot.png", Labels());
+  // One link per control, outer before inner so that the inner one lies on top.
+  std::vector<size_t> links;
+  for (size_t at = html.find("<a href=\"#control-"); at != std::string::npos;
+       at = html.find("<a href=\"#control-", at + 1)) {
+    links.push_back(at);
+  }
+  ASSERT_EQ(links.size(), map.entries.size());
+  EXPECT_LT(html.find("#control-1\""), html.find("#control-2\""));
+  EXPECT_NE(
+      html.find("<a href=\"#control-2\" style=\"left: 30px; top: 50px; width: 60px; "
+                "height: 25px;\" title=\"push-button \xE2\x80\x9CSave &amp; close\xE2\x80\x9D\""),
+      std::string::npos)
+      << "a button shows its caption without the access-key marker";
+  EXPECT_NE(html.find(".picture a:hover, .picture a:focus { outline:"), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_NE(html.find("<td>Save &amp; close</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>a&amp;b</td>"), std::string::npos) << "an edit shows its text as it is";
+  EXPECT_NE(
+      html.find("<td>&quot;Group&quot;:Button/&quot;&amp;Save &amp;&amp; close&quot;:Button</td>"),
+      std::string::npos)
+      << "the path stays exact";
+}
+
+TEST(ControlMap, AControlsPictureMapsTheControlAndWhatLiesInIt) {
+  const ControlSnapshot s = SampleSnapshot();
+  // The group box (index 1) holds the button (2); the root and the status bar are left out.
+  const ControlMap map = BuildControlMap(s, kIdentityOrientation, Rect{10, 20, 160, 120}, 1);
+  ASSERT_EQ(map.entries.size(), 2u);
+  EXPECT_EQ(map.entries[0].index, 1u);
+  EXPECT_EQ(map.entries[1].index, 2u);
+  EXPECT_EQ(map.control, 1);
+  EXPECT_EQ(ControlMapTitle(map, Labels()), u"Sample <&>: group-box \u201CGroup\u201D");
+  const std::string html = ControlMapHtml(map, u"g.png", Labels());
+  EXPECT_NE(html.find("<title>Sample &lt;&amp;&gt;: group-box"), std::string::npos);
+  EXPECT_NE(html.find("alt=\"Sample &lt;&amp;&gt;: group-box"), std::string::npos);
+  // The last control has no descendants; a window without a caption takes the labels' title.
+  ControlSnapshot untitled = s;
+  untitled.items[0].text = u"\"\":#32770";
+  const ControlMap bar = BuildControlMap(untitled, kIdentityOrientation, Rect{0, 180, 300, 200}, 3);
+  ASSERT_EQ(bar.entries.size(), 1u);
+  EXPECT_EQ(ControlMapTitle(bar, Labels()), u"Map: status-bar");
+  const ControlMap whole = BuildControlMap(untitled, kIdentityOrientation, Rect{0, 0, 300, 200});
+  EXPECT_EQ(ControlMapTitle(whole, Labels()), u"Map");
 }
 
 TEST(ControlMap, RelativeUrls) {

@@ -40,6 +40,24 @@ TreeIndex IndexTree(const ControlSnapshot& snapshot) {
   return index;
 }
 
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+// Whether `rest` begins with the item text `text` ("caption":class): the caption exactly, the
+// class regardless of ASCII case, as the system compares class names and as window selectors
+// take them.
+bool StartsWithItemText(std::u16string_view rest, std::u16string_view text) {
+  if (rest.size() < text.size()) return false;
+  const size_t split = text.rfind(u"\":");
+  const size_t classStart = split == std::u16string_view::npos ? text.size() : split + 2;
+  if (rest.substr(0, classStart) != text.substr(0, classStart)) return false;
+  for (size_t i = classStart; i < text.size(); ++i) {
+    if (FoldAscii(rest[i]) != FoldAscii(text[i])) return false;
+  }
+  return true;
+}
+
 class PathMatcher {
  public:
   PathMatcher(const ControlSnapshot& snapshot, const TreeIndex& index, std::u16string_view path)
@@ -75,7 +93,7 @@ class PathMatcher {
     const std::u16string_view rest = path_.substr(offset);
     for (uint32_t child : index_.children[item]) {
       const std::u16string& text = snapshot_.items[child].text;
-      if (rest.substr(0, text.size()) != text) continue;
+      if (!StartsWithItemText(rest, text)) continue;
       const size_t end = offset + text.size();
       Continue(child, end);
       if (end < path_.size() && path_[end] == u'[') {

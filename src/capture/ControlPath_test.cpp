@@ -80,7 +80,9 @@ TEST(ControlPath, ResolvingReportsNoneOrSeveral) {
       {"trailing slash", u"\"OK\":Button/", {}},
       {"leading slash", u"/\"OK\":Button", {}},
       {"prefix of a text", u"\"OK\":Butt", {}},
-      {"class case differs", u"\"OK\":button", {}},
+      {"class case differs", u"\"OK\":button", {3}},
+      {"class case differs, with rank", u"\"\":EDIT[2]", {2}},
+      {"caption case matters", u"\"ok\":Button", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
