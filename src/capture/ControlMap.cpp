@@ -162,6 +162,7 @@ ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMap
   }
   if (scope.IsEmpty()) return map;
   const std::vector<std::u16string> paths = ControlPaths(snapshot);
+  const std::vector<std::u16string> ids = ControlIdPaths(snapshot);
   const std::vector<uint32_t> depths = ControlDepths(snapshot);
   // Items are in preorder: a control's descendants follow it up to the next item that is no
   // deeper than it.
@@ -183,6 +184,7 @@ ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMap
     entry.parent = item.parent;
     entry.depth = depths[i];
     entry.path = paths[i];
+    entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
     // Both edges lie inside the scope, so the moved edges fit 32 bits.
@@ -201,6 +203,7 @@ ControlMap SnapshotControlMap(const ControlSnapshot& snapshot) {
   map.width = static_cast<int32_t>(std::clamp<int64_t>(root.Width(), 0, INT32_MAX));
   map.height = static_cast<int32_t>(std::clamp<int64_t>(root.Height(), 0, INT32_MAX));
   const std::vector<std::u16string> paths = ControlPaths(snapshot);
+  const std::vector<std::u16string> ids = ControlIdPaths(snapshot);
   const std::vector<uint32_t> depths = ControlDepths(snapshot);
   for (size_t i = 0; i < snapshot.items.size(); ++i) {
     const ControlItem& item = snapshot.items[i];
@@ -209,6 +212,7 @@ ControlMap SnapshotControlMap(const ControlSnapshot& snapshot) {
     entry.parent = item.parent;
     entry.depth = depths[i];
     entry.path = paths[i];
+    entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
     entry.rect = LookupControlRect(snapshot, item.entry);
@@ -230,6 +234,8 @@ std::string ControlMapJson(const ControlMap& map) {
     out += Format("    {\"index\": %u, \"parent\": %d, \"depth\": %u, \"path\": ", e.index,
                   e.parent, e.depth);
     AppendJsonString(out, e.path);
+    out += ", \"ids\": ";
+    AppendJsonString(out, e.ids);
     out += ", \"kind\": \"";
     out += ControlKindName(e.kind);
     out += "\", \"caption\": ";

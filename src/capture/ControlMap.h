@@ -25,6 +25,7 @@ struct ControlMapEntry {
   int32_t parent = -1;  // preorder index of the parent, -1 for the root
   uint32_t depth = 0;
   std::u16string path;  // as ControlPaths gives it
+  std::u16string ids;   // as ControlIdPaths gives it; empty when the control has none
   ControlKind kind = CTLKIND_WINDOW;
   std::u16string caption;
   std::u16string className;
@@ -41,7 +42,8 @@ struct ControlMap {
 };
 
 // The format version the JSON carries; raised when a field changes meaning.
-inline constexpr int kControlMapFormatVersion = 1;
+// Version 2 added "ids", the identifier path.
+inline constexpr int kControlMapFormatVersion = 2;
 
 // The map of the picture part `scope` (current picture coordinates; the caller clips it to the
 // picture, as the crop does) for a snapshot recorded in capture coordinates. For the picture of

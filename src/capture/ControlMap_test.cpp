@@ -45,8 +45,8 @@ PackedDib ApplyStep(const PackedDib& block, OrientationStepKind step) {
 ControlSnapshot SampleSnapshot() {
   ControlSnapshot s;
   s.items = {ControlItem{-1, u"\"Sample <&>\":#32770", CTLKIND_DIALOG, 0},
-             ControlItem{0, u"\"Group\":Button", CTLKIND_GROUPBOX, 1},
-             ControlItem{1, u"\"O\"K\":Button", CTLKIND_PUSHBUTTON, 2},
+             ControlItem{0, u"\"Group\":Button", CTLKIND_GROUPBOX, 1, 7},
+             ControlItem{1, u"\"O\"K\":Button", CTLKIND_PUSHBUTTON, 2, 1},
              ControlItem{0, u"\"\":msctls_statusbar32", CTLKIND_STATUSBAR, 3}};
   s.controlRects = {Rect{0, 0, 300, 200}, Rect{10, 20, 160, 120}, Rect{30, 50, 90, 75},
                     Rect{0, 180, 300, 200}};
@@ -144,23 +144,24 @@ TEST(ControlMap, JsonIsFixedAndEscaped) {
       json,
       "{\n"
       "  \"format\": \"zephic-control-map\",\n"
-      "  \"version\": 1,\n"
+      "  \"version\": 2,\n"
       "  \"picture\": {\"width\": 150, \"height\": 100},\n"
       "  \"controls\": [\n"
-      "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"kind\": \"dialog\", "
+      "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"ids\": \"\", \"kind\": \"dialog\", "
       "\"caption\": \"Sample <&>\", \"class\": \"#32770\", "
       "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
-      "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", "
+      "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", \"ids\": \"id=7\", "
       "\"kind\": \"group-box\", \"caption\": \"Group\", \"class\": \"Button\", "
       "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
       "    {\"index\": 2, \"parent\": 1, \"depth\": 2, "
-      "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", \"kind\": \"push-button\", "
+      "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", "
+      "\"ids\": \"id=7/id=1\", \"kind\": \"push-button\", "
       "\"caption\": \"O\\\"K\", \"class\": \"Button\", "
       "\"rect\": {\"x\": 20, \"y\": 30, \"width\": 60, \"height\": 25}}\n"
       "  ]\n"
       "}\n");
   EXPECT_EQ(ControlMapJson(ControlMap{}),
-            "{\n  \"format\": \"zephic-control-map\",\n  \"version\": 1,\n"
+            "{\n  \"format\": \"zephic-control-map\",\n  \"version\": 2,\n"
             "  \"picture\": {\"width\": 0, \"height\": 0},\n  \"controls\": []\n}\n");
 }
 

@@ -132,8 +132,10 @@ std::map<uint32_t, std::u16string> TreePaths(const std::string& text) {
   while (std::getline(lines, line)) {
     uint32_t index = 0;
     if (std::sscanf(line.c_str(), "#%u", &index) != 1 || index == 0) continue;
-    // "#N", kind and rectangle fill fixed columns; the indented path follows.
-    const size_t start = line.find_first_not_of(' ', 6 + 1 + 22 + 1 + 20 + 1);
+    // "#N", kind and rectangle fill fixed columns; the identifier path is one word; the
+    // indented path follows.
+    const size_t ids = line.find_first_not_of(' ', 6 + 1 + 22 + 1 + 20 + 1);
+    const size_t start = line.find_first_not_of(' ', line.find(' ', ids));
     paths[index] = U16(line.substr(start));
   }
   return paths;
