@@ -81,40 +81,6 @@ std::optional<uint32_t> ParseDelay(std::u16string_view text) {
   return milliseconds;
 }
 
-std::optional<CliStep> ParseBits(std::u16string_view text) {
-  CliStep step{CliStep::Kind::kBits};
-  if (text == u"1")
-    step.bits = 1;
-  else if (text == u"4")
-    step.bits = 4;
-  else if (text == u"4fixed")
-    step.bits = 4, step.fixedPalette = true;
-  else if (text == u"8")
-    step.bits = 8;
-  else if (text == u"16")
-    step.bits = 16;
-  else if (text == u"24")
-    step.bits = 24;
-  else
-    return std::nullopt;
-  return step;
-}
-
-std::optional<CliStep> ParseRotate(std::u16string_view text) {
-  CliStep step{CliStep::Kind::kRotate};
-  // Angles count clockwise, as image tools on the command line do; the transforms count the
-  // other way.
-  if (text == u"90")
-    step.angle = -90;
-  else if (text == u"180")
-    step.angle = 180;
-  else if (text == u"270")
-    step.angle = 90;
-  else
-    return std::nullopt;
-  return step;
-}
-
 enum class Option {
   kJson,
   kWindow,
@@ -188,13 +154,13 @@ class ShotGatherer {
   std::optional<CliMessage> Add(Option option, std::u16string_view name, std::u16string_view value,
                                 CliShot piece) {
     const bool complete = !current_.out.empty();
-    const bool scopeTaken = current_.control || current_.range;
+    const bool scopeTaken = !current_.scope.controls.empty() || current_.scope.range;
     // A picture may have several maps (JSON and HTML), so a map never begins a shot.
     const bool taken = option == Option::kOut   ? complete
                        : option == Option::kMap ? false
                                                 : scopeTaken;
-    const bool otherScope = (option == Option::kControl && current_.range) ||
-                            (option == Option::kRange && current_.control);
+    const bool otherScope = (option == Option::kControl && current_.scope.range) ||
+                            (option == Option::kRange && !current_.scope.controls.empty());
     if (otherScope && (inAnyOrder_ || !complete)) {
       return CliMessage{IDS_CLI_CONTROL_AND_RANGE, u"--control"};
     }
@@ -211,8 +177,8 @@ class ShotGatherer {
       started_ = {std::u16string(name), std::u16string(value)};
     }
     switch (option) {
-      case Option::kControl: current_.control = std::move(piece.control); break;
-      case Option::kRange: current_.range = piece.range; break;
+      case Option::kControl: current_.scope.controls = std::move(piece.scope.controls); break;
+      case Option::kRange: current_.scope.range = piece.scope.range; break;
       case Option::kOut:
         current_.out = std::move(piece.out);
         current_.outType = piece.outType;
@@ -377,7 +343,7 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         break;
       case Option::kControl: {
         CliShot piece;
-        piece.control = value;
+        piece.scope.controls = {value};
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);
         }
@@ -385,8 +351,8 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kRange: {
         CliShot piece;
-        piece.range = ParseRange(value);
-        if (!piece.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        piece.scope.range = ParseRange(value);
+        if (!piece.scope.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);
         }
@@ -401,21 +367,21 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
       case Option::kBits: {
-        const std::optional<CliStep> step = ParseBits(value);
+        const std::optional<PictureStep> step = ParseBitsStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         o.steps.push_back(*step);
         break;
       }
-      case Option::kGrey: o.steps.push_back(CliStep{CliStep::Kind::kGreyscale}); break;
-      case Option::kNegative: o.steps.push_back(CliStep{CliStep::Kind::kNegative}); break;
+      case Option::kGrey: o.steps.push_back(PictureStep{PictureStep::Kind::kGreyscale}); break;
+      case Option::kNegative: o.steps.push_back(PictureStep{PictureStep::Kind::kNegative}); break;
       case Option::kRotate: {
-        const std::optional<CliStep> step = ParseRotate(value);
+        const std::optional<PictureStep> step = ParseRotateStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         o.steps.push_back(*step);
         break;
       }
-      case Option::kMirror: o.steps.push_back(CliStep{CliStep::Kind::kMirror}); break;
-      case Option::kFlip: o.steps.push_back(CliStep{CliStep::Kind::kFlip}); break;
+      case Option::kMirror: o.steps.push_back(PictureStep{PictureStep::Kind::kMirror}); break;
+      case Option::kFlip: o.steps.push_back(PictureStep{PictureStep::Kind::kFlip}); break;
       case Option::kOut: {
         CliShot piece;
         const std::u16string ext = LowerExtension(value);
@@ -433,14 +399,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kMap: {
         CliShot piece;
-        CliMapFile map{value};
-        const std::u16string ext = LowerExtension(value);
-        if (ext == u"json")
-          map.type = MapFileType::kJson;
-        else if (ext == u"html" || ext == u"htm")
-          map.type = MapFileType::kHtml;
-        else
-          return Refuse(IDS_CLI_MAP_EXTENSION, value);
+        const std::optional<MapFileType> type = MapFileTypeOf(value);
+        if (!type) return Refuse(IDS_CLI_MAP_EXTENSION, value);
+        const CliMapFile map{value, *type};
         piece.maps.push_back(std::move(map));
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);

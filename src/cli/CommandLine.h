@@ -13,6 +13,9 @@
 
 #include "text/PathText.h"
 #include "geometry/Rect.h"
+#include "shot/PictureStep.h"
+#include "shot/ShotRender.h"
+#include "shot/ShotScope.h"
 #include "text/MessageText.h"
 
 // Exit codes of a command-line run.
@@ -26,17 +29,6 @@ enum CliExitCode : int {
 
 enum class CliCommand { kWindow, kOpenFile, kHelp, kVersion, kList, kTree, kCapture };
 
-// One picture step of `capture`, applied in the order given.
-struct CliStep {
-  enum class Kind { kBits, kGreyscale, kNegative, kRotate, kMirror, kFlip };
-  Kind kind = Kind::kGreyscale;
-  int bits = 0;               // kBits: 1, 4, 8, 16 or 24
-  bool fixedPalette = false;  // kBits with 4: the 16 standard colours
-  int angle = 0;              // kRotate, as the transforms count it: -90 clockwise, 90, 180
-  friend bool operator==(const CliStep&, const CliStep&) = default;
-};
-
-enum class MapFileType { kJson, kHtml };
 
 struct CliMapFile {
   std::u16string path;
@@ -44,10 +36,10 @@ struct CliMapFile {
   friend bool operator==(const CliMapFile&, const CliMapFile&) = default;
 };
 
-// One picture (and its maps) that `capture` writes: the whole window, a control or a range.
+// One picture (and its maps) that `capture` writes: the whole window, a control or a range
+// (in the pixels of the picture after the steps).
 struct CliShot {
-  std::optional<std::u16string> control;  // PATH
-  std::optional<Rect> range;              // in the pixels of the picture after the steps
+  ShotScope scope;
   std::u16string out;
   PictureFileType outType = PictureFileType::kBmp;
   std::vector<CliMapFile> maps;  // JSON and HTML may both be asked for one picture
@@ -61,7 +53,7 @@ struct CliOptions {
   uint32_t delayMilliseconds = 0;
   bool cursor = false;
   bool timings = false;  // capture: the time of each stage goes to the output
-  std::vector<CliStep> steps;
+  std::vector<PictureStep> steps;  // in the order given, on every picture
   // capture: at least one. Every shot is cut from the same grab and control walk. Each
   // --control, --range, --out and --map joins the shot being gathered; one whose place there
   // is taken starts the next shot once that one has its --out.

@@ -47,19 +47,19 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
   EXPECT_EQ(o.window, u"title~Sample");
   EXPECT_EQ(o.delayMilliseconds, 1250u);
   EXPECT_TRUE(o.cursor);
-  using K = CliStep::Kind;
-  const std::vector<CliStep> steps = {{K::kBits, 4, true},
-                                      {K::kRotate, 0, false, -90},
-                                      {K::kMirror},
-                                      {K::kGreyscale},
-                                      {K::kRotate, 0, false, 90},
-                                      {K::kFlip},
-                                      {K::kNegative},
-                                      {K::kBits, 8}};
+  using K = PictureStep::Kind;
+  const std::vector<PictureStep> steps = {{K::kBits, 4, true},
+                                          {K::kRotateClockwise},
+                                          {K::kMirror},
+                                          {K::kGreyscale},
+                                          {K::kRotateCounterClockwise},
+                                          {K::kFlip},
+                                          {K::kNegative},
+                                          {K::kBits, 8}};
   EXPECT_EQ(o.steps, steps);
   EXPECT_FALSE(o.timings);
   ASSERT_EQ(o.shots.size(), 1u);
-  EXPECT_EQ(o.shots[0].control, std::optional<std::u16string>(u"#3"));
+  EXPECT_EQ(o.shots[0].scope.controls, std::vector<std::u16string>{u"#3"});
   EXPECT_EQ(o.shots[0].outType, PictureFileType::kPng);
   EXPECT_EQ(o.shots[0].maps, (std::vector<CliMapFile>{{u"m.HTM", MapFileType::kHtml}}));
 
@@ -68,7 +68,7 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
   ASSERT_FALSE(range.error);
   EXPECT_TRUE(range.options.timings);
   ASSERT_EQ(range.options.shots.size(), 1u);
-  EXPECT_EQ(range.options.shots[0].range, std::optional<Rect>(Rect{0, 5, 640, 6}));
+  EXPECT_EQ(range.options.shots[0].scope.range, std::optional<Rect>(Rect{0, 5, 640, 6}));
   EXPECT_EQ(range.options.shots[0].outType, PictureFileType::kBmp);
   EXPECT_TRUE(range.options.shots[0].maps.empty());
 }
@@ -88,10 +88,10 @@ std::vector<ShotText> ShotTexts(const CliOptions& options) {
   std::vector<ShotText> texts;
   for (const CliShot& shot : options.shots) {
     std::u16string scope;
-    if (shot.control) scope = u"c:" + *shot.control;
-    if (shot.range) {
+    if (!shot.scope.controls.empty()) scope = u"c:" + shot.scope.controls.front();
+    if (shot.scope.range) {
       const std::string at =
-          std::to_string(shot.range->left) + "," + std::to_string(shot.range->top);
+          std::to_string(shot.scope.range->left) + "," + std::to_string(shot.scope.range->top);
       scope = u"r:" + std::u16string(at.begin(), at.end());
     }
     std::u16string maps;
