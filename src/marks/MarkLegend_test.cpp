@@ -9,7 +9,7 @@ TEST(LegendEntries, OneForEachShownBadgeInOrder) {
   first.targets[0].control = 2;
   first.targets[1].control = 9;  // outside the picture: no badge shown, no entry
   Mark second = MarkOn(MarkKind::kNumber, {{60, 60, 90, 80}});
-  second.label = "B";
+  second.label.assign(1, 'B');
   MarkLayout layout;
   ASSERT_TRUE(
       LayOutMarks({first, MarkOn(MarkKind::kFrame, {{0, 0, 4, 4}}), second}, 200, 100, 4, layout));
