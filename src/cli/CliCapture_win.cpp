@@ -21,6 +21,8 @@
 #include "image/PngEncode.h"
 #include "resource.h"
 #include "transfer/FileReplace.h"
+#include "capture/ControlMapLabels.h"
+#include "text/FileNameCheck.h"
 
 namespace {
 
@@ -95,17 +97,7 @@ bool ApplyStep(const CliStep& step, PictureDocument& document) {
 // uses.
 int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
                 PictureDocument& document, StageClock& clock) {
-  if (!IsWindow(target)) {
-    Report(output, IDS_CLI_WINDOW_GONE);
-    return kCliCaptureFailed;
-  }
-  const Rect screen = RectOf(GetScreenArea());
-  const bool desktop = target == GetDesktopWindow();
-  const Rect bounds = desktop ? screen : RectOf(GetFrameBounds(target));
-  if (IntersectRects(screen, bounds).IsEmpty()) {
-    Report(output, IDS_CLI_OFF_SCREEN);
-    return kCliCaptureFailed;
-  }
+  if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   clock.Restart();
   FirstQueryMark windows;
   const bool grabbed = document.Capture(target, options.cursor, windows);
@@ -125,9 +117,15 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   return kCliDone;
 }
 
-// The part of the picture `shot` saves, in the coordinates of the picture after the steps.
-int ShotScope(const CliShot& shot, const PictureDocument& document, CliOutput& output,
-              Rect& scope) {
+std::u16string RangeText(const Rect& r) {
+  return Utf16FromUtf8(std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                       std::to_string(r.Width()) + "," + std::to_string(r.Height()));
+}
+
+// The part of the picture `shot` saves, in the coordinates of the picture after the steps, and
+// the control it shows (its preorder index; -1 for the whole picture or a range).
+int ShotScope(const CliShot& shot, const PictureDocument& document, CliOutput& output, Rect& scope,
+              int32_t& control) {
   const ControlSnapshot& snapshot = document.Snapshot();
   const Rect whole = document.Current().Bounds();
   Rect wanted = whole;
@@ -146,27 +144,41 @@ int ShotScope(const CliShot& shot, const PictureDocument& document, CliOutput& o
       }
       return kCliNotFound;
     }
+    control = static_cast<int32_t>(named[0]);
     wanted = document.ControlRect(snapshot.items[named[0]].entry);
   } else if (shot.range) {
     wanted = *shot.range;
   }
   scope = IntersectRects(wanted, whole);
   if (scope.IsEmpty()) {
-    const std::string text = std::to_string(wanted.left) + "," + std::to_string(wanted.top) + "," +
-                             std::to_string(wanted.Width()) + "," + std::to_string(wanted.Height());
-    Report(output, IDS_CLI_RANGE_OUTSIDE, Utf16FromUtf8(text));
+    if (shot.control) {
+      Report(output, IDS_CLI_CONTROL_OUTSIDE, *shot.control);
+    } else {
+      Report(output, IDS_CLI_RANGE_OUTSIDE, RangeText(wanted));
+    }
     return kCliCaptureFailed;
+  }
+  // A range that reaches past the picture is what a script asking for "the rest" writes; the
+  // part inside is saved, and the size saved is said, so a wrong guess is seen.
+  if (shot.range && scope != wanted) {
+    Report(output, IDS_CLI_RANGE_CUT, RangeText(wanted), RangeText(scope));
   }
   return kCliDone;
 }
 
-ControlMapHtmlLabels HtmlLabels() {
-  return ControlMapHtmlLabels{LoadResourceText(IDS_MAP_TITLE),   LoadResourceText(IDS_MAP_INDEX),
-                              LoadResourceText(IDS_MAP_PARENT),  LoadResourceText(IDS_MAP_KIND),
-                              LoadResourceText(IDS_MAP_CAPTION), LoadResourceText(IDS_MAP_CLASS),
-                              LoadResourceText(IDS_MAP_X),       LoadResourceText(IDS_MAP_Y),
-                              LoadResourceText(IDS_MAP_WIDTH),   LoadResourceText(IDS_MAP_HEIGHT),
-                              LoadResourceText(IDS_MAP_PATH)};
+// A file name the system would refuse, said in its own words before anything is captured.
+bool CheckOutputName(const std::u16string& path, CliOutput& output) {
+  const FileNameCheck check = CheckFileName(path, FullPath(path));
+  int reason = 0;
+  switch (check.problem) {
+    case FileNameProblem::kNone: return true;
+    case FileNameProblem::kReservedName: reason = IDS_CLI_NAME_RESERVED; break;
+    case FileNameProblem::kInvalidCharacter: reason = IDS_CLI_NAME_CHARACTER; break;
+    case FileNameProblem::kEndsInDotOrSpace: reason = IDS_CLI_NAME_ENDING; break;
+    case FileNameProblem::kTooLong: reason = IDS_CLI_NAME_TOO_LONG; break;
+  }
+  Report(output, IDS_CLI_WRITE_FAILED, path, FillMessage(LoadResourceText(reason), check.part));
+  return false;
 }
 
 std::span<const uint8_t> BytesOf(const std::string& text) {
@@ -178,6 +190,12 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
 int RunCapture(const CliOptions& options, CliOutput& output) {
   StageClock clock;
   clock.AddStartup();
+  for (const CliShot& shot : options.shots) {
+    if (!CheckOutputName(shot.out, output)) return kCliWriteFailed;
+    for (const CliMapFile& map : shot.maps) {
+      if (!CheckOutputName(map.path, output)) return kCliWriteFailed;
+    }
+  }
   HWND target = nullptr;
   if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
     return code;
@@ -191,8 +209,9 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
   }
   // Every shot is checked before any is cut, so a wrong path in the last one writes nothing.
   std::vector<Rect> scopes(options.shots.size());
+  std::vector<int32_t> controls(options.shots.size(), -1);
   for (size_t i = 0; i < options.shots.size(); ++i) {
-    if (const int code = ShotScope(options.shots[i], document, output, scopes[i]);
+    if (const int code = ShotScope(options.shots[i], document, output, scopes[i], controls[i]);
         code != kCliDone) {
       return code;
     }
@@ -200,7 +219,7 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
 
   struct Encoded {
     std::vector<uint8_t> picture;
-    std::string map;
+    std::vector<std::string> maps;  // in the order of the shot's maps
   };
   std::vector<Encoded> encoded(options.shots.size());
   for (size_t i = 0; i < options.shots.size(); ++i) {
@@ -219,41 +238,46 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
       return kCliCaptureFailed;
     }
     clock.Add("encode");
-    if (shot.map) {
+    if (!shot.maps.empty()) {
       const ControlMap map =
-          BuildControlMap(document.Snapshot(), document.Orientation(), scopes[i]);
-      if (shot.mapType == MapFileType::kJson) {
-        encoded[i].map = ControlMapJson(map);
-      } else {
-        const std::u16string url =
-            RelativeFileUrl(FolderOf(FullPath(*shot.map)), FullPath(shot.out));
-        encoded[i].map = ControlMapHtml(map, url, HtmlLabels());
+          BuildControlMap(document.Snapshot(), document.Orientation(), scopes[i], controls[i]);
+      for (const CliMapFile& file : shot.maps) {
+        if (file.type == MapFileType::kJson) {
+          encoded[i].maps.push_back(ControlMapJson(map));
+        } else {
+          const std::u16string url =
+              RelativeFileUrl(FolderOf(FullPath(file.path)), FullPath(shot.out));
+          encoded[i].maps.push_back(ControlMapHtml(map, url, LoadControlMapLabels()));
+        }
       }
       clock.Add("map");
     }
   }
 
   // Every file is complete under a temporary name before any replaces anything.
-  std::vector<PendingFile> pending(options.shots.size() * 2);
+  struct Output {
+    const std::u16string* path;
+    std::span<const uint8_t> bytes;
+  };
+  std::vector<Output> files;
+  for (size_t i = 0; i < options.shots.size(); ++i) {
+    files.push_back({&options.shots[i].out, encoded[i].picture});
+    for (size_t m = 0; m < options.shots[i].maps.size(); ++m) {
+      files.push_back({&options.shots[i].maps[m].path, BytesOf(encoded[i].maps[m])});
+    }
+  }
+  std::vector<PendingFile> pending(files.size());
   const auto failed = [&](const std::u16string& path, DWORD error) {
     Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
     return kCliWriteFailed;
   };
-  for (size_t i = 0; i < options.shots.size(); ++i) {
-    const CliShot& shot = options.shots[i];
-    if (!pending[2 * i].Prepare(Wide(shot.out), encoded[i].picture)) {
-      return failed(shot.out, pending[2 * i].Error());
-    }
-    if (shot.map && !pending[2 * i + 1].Prepare(Wide(*shot.map), BytesOf(encoded[i].map))) {
-      return failed(*shot.map, pending[2 * i + 1].Error());
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!pending[i].Prepare(Wide(*files[i].path), files[i].bytes)) {
+      return failed(*files[i].path, pending[i].Error());
     }
   }
-  for (size_t i = 0; i < options.shots.size(); ++i) {
-    const CliShot& shot = options.shots[i];
-    if (!pending[2 * i].Commit()) return failed(shot.out, pending[2 * i].Error());
-    if (shot.map && !pending[2 * i + 1].Commit()) {
-      return failed(*shot.map, pending[2 * i + 1].Error());
-    }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!pending[i].Commit()) return failed(*files[i].path, pending[i].Error());
   }
   clock.Mark("write");
   if (options.timings) output.Out(clock.Text());
