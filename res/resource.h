@@ -12,6 +12,7 @@
 #define IDB_CONTROL_KINDS 134
 #define IDB_ARROWS 140
 #define IDR_CONTEXT_MENU 143
+#define IDR_TREE_MENU 3200  // the control tree's context menu
 // The toolbar's, the control tree's and the arrow buttons' bitmaps drawn at 1.5 and 2 times
 // their size, for displays of 144 and 192 DPI.
 #define IDB_TOOLBAR_150 150
@@ -160,6 +161,13 @@
 #define ID_SAVE_MAP_WHOLE 32860
 #define ID_SAVE_MAP_CONTROL 32861
 #define ID_SAVE_MAP_RANGE 32862
+// Marks on the control selected in the tree (Image menu and the tree's context menu)
+#define ID_MARK_NUMBER 32870
+#define ID_MARK_FRAME 32871
+#define ID_MARK_SPOTLIGHT 32872
+#define ID_MARK_REDACT 32873
+#define ID_MARK_REMOVE_CONTROL 32874
+#define ID_MARK_REMOVE_ALL 32875
 
 // Standard command numbers of the application framework the program keeps
 #define ID_FILE_NEW 57600
