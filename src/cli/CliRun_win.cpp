@@ -8,6 +8,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CliCapture.h"
+#include "cli/CliShoot.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
@@ -88,6 +89,8 @@ int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_vie
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);
     case CliCommand::kCapture: return RunCapture(options, output);
+    case CliCommand::kShoot: return RunShoot(options, output);
+    case CliCommand::kDiff: break;
     case CliCommand::kWindow:
     case CliCommand::kOpenFile: break;
   }

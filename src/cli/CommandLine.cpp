@@ -85,6 +85,10 @@ enum class Option {
   kOut,
   kMap,
   kTimings,
+  kOnly,
+  kCheck,
+  kReport,
+  kAllowOutside,
 };
 
 struct KnownOption {
@@ -109,13 +113,23 @@ constexpr KnownOption kOptions[] = {
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
     {u"--timings", Option::kTimings, false},
+    {u"--only", Option::kOnly, true},
+    {u"--check", Option::kCheck, false},
+    {u"--report", Option::kReport, true},
+    {u"--allow-outside", Option::kAllowOutside, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
   switch (command) {
     case CliCommand::kList: return option == Option::kJson;
     case CliCommand::kTree: return option == Option::kJson || option == Option::kWindow;
-    case CliCommand::kCapture: return option != Option::kJson;
+    case CliCommand::kCapture:
+      return option != Option::kJson && option != Option::kOnly && option != Option::kCheck &&
+             option != Option::kReport && option != Option::kAllowOutside;
+    case CliCommand::kShoot:
+      return option == Option::kOnly || option == Option::kCheck || option == Option::kReport ||
+             option == Option::kAllowOutside;
+    case CliCommand::kDiff: return option == Option::kReport;
     default: return false;
   }
 }
@@ -252,6 +266,8 @@ constexpr SubCommand kSubCommands[] = {
     {u"list", CliCommand::kList},
     {u"tree", CliCommand::kTree},
     {u"capture", CliCommand::kCapture},
+    {u"shoot", CliCommand::kShoot},
+    {u"diff", CliCommand::kDiff},
 };
 
 // A lone argument that was meant as a file, not as a command: it names a folder or an extension.
@@ -298,7 +314,13 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     if (known == nullptr && arg.starts_with(u"-")) {
       return Refuse(UnknownOption(command, name));
     }
-    if (known == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+    if (known == nullptr) {
+      // shoot takes its list and diff its two pictures as plain arguments.
+      const size_t wanted = command == CliCommand::kShoot ? 1 : command == CliCommand::kDiff ? 2 : 0;
+      if (o.files.size() >= wanted) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+      o.files.push_back(arg);
+      continue;
+    }
     if (!Allowed(command, known->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
     std::u16string value;
     if (known->takesValue) {
@@ -354,6 +376,23 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
+      case Option::kCheck: o.check = true; break;
+      case Option::kAllowOutside: o.allowOutside = true; break;
+      case Option::kReport:
+        if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.reportFolder = value;
+        break;
+      case Option::kOnly: {
+        size_t at = 0;
+        while (at <= value.size()) {
+          size_t comma = value.find(u',', at);
+          if (comma == std::u16string::npos) comma = value.size();
+          if (comma == at) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+          o.only.push_back(value.substr(at, comma - at));
+          at = comma + 1;
+        }
+        break;
+      }
       case Option::kBits: {
         const std::optional<PictureStep> step = ParseBitsStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -394,7 +433,14 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
     }
   }
-  if (command != CliCommand::kList && o.window.empty()) {
+  if (command == CliCommand::kShoot && o.files.empty()) {
+    return Refuse(IDS_CLI_MISSING_ARGUMENT, u"LIST.json");
+  }
+  if (command == CliCommand::kDiff && o.files.size() < 2) {
+    return Refuse(IDS_CLI_MISSING_ARGUMENT, o.files.empty() ? u"OLD" : u"NEW");
+  }
+  const bool needsWindow = command == CliCommand::kTree || command == CliCommand::kCapture;
+  if (needsWindow && o.window.empty()) {
     return Refuse(IDS_CLI_MISSING_OPTION, u"--window");
   }
   if (command == CliCommand::kCapture) {
