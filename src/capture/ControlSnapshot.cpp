@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "capture/ControlElements.h"
 #include "capture/ControlItemText.h"
 #include "geometry/ScreenGeometry.h"
 
@@ -49,8 +50,10 @@ struct PendingChain {
 
 }  // namespace
 
-ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
-                               const Rect& screenArea) {
+namespace {
+
+ControlSnapshot WalkControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                             ElementRecorder* elements) {
   // Monitors left of or above the primary one give the screen area negative coordinates. The
   // clip keeps the capture offset and every moved edge inside 32 bits whatever the caller
   // passes.
@@ -69,6 +72,8 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
   snapshot.controlRects.push_back(ScreenToPicture(grabbed, grabbed));
   snapshot.items.push_back(ControlItem{-1, ControlItemText(rootCaption, rootClass),
                                        ControlKindOf(rootClass, 0, true), 0});
+  if (elements != nullptr && !desktopCapture)
+    elements->Record(snapshot, target, 0, grabbed, grabbed);
 
   // A live hierarchy can be reordered while it is walked, and a sibling chain can then lead
   // back to a window already met. No window is looked at twice, so such a chain ends there
@@ -99,6 +104,10 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     snapshot.items.push_back(
         ControlItem{parentItem, ControlItemText(recordable->caption, recordable->className),
                     ControlKindOf(recordable->className, recordable->style, false), entry});
+    if (elements != nullptr) {
+      elements->Record(snapshot, window, static_cast<int32_t>(entry), recordable->visiblePart,
+                       grabbed);
+    }
 
     // Below the root, a hidden topmost child hides all its siblings too.
     const WindowId firstChild = windows.FirstChild(window);
@@ -107,6 +116,19 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     }
   }
   return snapshot;
+}
+
+}  // namespace
+
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
+                               const Rect& screenArea) {
+  return WalkControls(windows, target, screenArea, nullptr);
+}
+
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                               ElementSource& elements, const ElementLimits& limits) {
+  ElementRecorder recorder(elements, limits);
+  return WalkControls(windows, target, screenArea, &recorder);
 }
 
 Rect LookupControlRect(const ControlSnapshot& snapshot, uint32_t index) {
