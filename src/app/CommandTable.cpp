@@ -34,5 +34,8 @@ bool StatusBarVisible(const CommandState& s) {
 bool RectSelVisible(const CommandState& s) {
   return s.rectSelVisible;
 }
+bool AccessibleOn(const CommandState& s) {
+  return s.accessibleOn;
+}
 
 }  // namespace command_rules

@@ -14,6 +14,7 @@ struct CommandState {
   bool toolbarVisible = false;
   bool statusBarVisible = false;
   bool rectSelVisible = false;  // the selection-frame window is visible
+  bool accessibleOn = false;    // captures list the elements without a window of their own
 };
 
 using CommandPredicate = bool (*)(const CommandState&);
@@ -39,4 +40,5 @@ bool PreviousRangeHeld(const CommandState&);
 bool ToolbarVisible(const CommandState&);
 bool StatusBarVisible(const CommandState&);
 bool RectSelVisible(const CommandState&);
+bool AccessibleOn(const CommandState&);
 }  // namespace command_rules

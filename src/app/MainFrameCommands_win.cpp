@@ -2,6 +2,7 @@
 // loops that run a command, update the menus and update the toolbar from that table.
 #include "app/MainFrame.h"
 
+#include "app/Globals.h"
 #include "resource.h"
 #include "transfer/Clipboard.h"
 
@@ -38,6 +39,7 @@ const CMainFrame::FrameCommand CMainFrame::kCommands[] = {
     // Capture
     {ID_CAPTURE, &CMainFrame::OnCapture, Always, nullptr},
     {ID_OPTIONS, &CMainFrame::OnOptions, Always, nullptr},
+    {ID_CAPTURE_ACCESSIBLE, &CMainFrame::OnCaptureAccessible, Always, AccessibleOn},
     // Convert
     {ID_COLOR_1BIT, &CMainFrame::OnColor1Bit, PictureHeld, nullptr},
     {ID_COLOR_4BITS, &CMainFrame::OnColor4Bits, PictureHeld, nullptr},
@@ -105,6 +107,7 @@ CommandState CMainFrame::CurrentCommandState() const {
   state.toolbarVisible = IsWindowVisible(m_wndToolBar.hwnd()) != FALSE;
   state.statusBarVisible = IsWindowVisible(m_wndStatusBar.hwnd()) != FALSE;
   state.rectSelVisible = m_view.IsRectSelVisible();
+  state.accessibleOn = g_bAccessible != 0;
   // The clipboard is opened briefly for each update.
   state.clipboardHasDib = ClipboardOffersPicture();
   return state;

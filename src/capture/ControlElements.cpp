@@ -102,9 +102,25 @@ uint32_t AppendElements(ControlSnapshot& snapshot, int32_t windowItem,
   return appended;
 }
 
+bool MayHaveElements(ControlKind kind) {
+  switch (kind) {
+    case CTLKIND_PUSHBUTTON:
+    case CTLKIND_CHECKBOX:
+    case CTLKIND_RADIOBUTTON:
+    case CTLKIND_GROUPBOX:
+    case CTLKIND_STATIC:
+    case CTLKIND_EDIT:
+    case CTLKIND_HOTKEY:
+    case CTLKIND_PROGRESS:
+    case CTLKIND_ANIMATE: return false;
+    default: return true;
+  }
+}
+
 void ElementRecorder::Record(ControlSnapshot& snapshot, WindowId window, int32_t windowItem,
                              const Rect& visiblePart, const Rect& grabbed) {
   ControlItem& windowEntry = snapshot.items[static_cast<size_t>(windowItem)];
+  if (windowItem != 0 && !MayHaveElements(windowEntry.kind)) return;
   const double left = double(limits_.totalMilliseconds) - spentMilliseconds_;
   if (left < 1) {
     windowEntry.elementsTimedOut = true;

@@ -38,10 +38,16 @@ uint32_t AppendElements(ControlSnapshot& snapshot, int32_t windowItem,
                         const std::vector<ElementFacts>& elements, const Rect& visiblePart,
                         const Rect& grabbed, uint32_t maxElements, uint32_t maxDepth);
 
-// Asks each recorded window for its elements within one capture's limits: each question gets
-// the window's time or what is left of the capture's, whichever is less, and the capture's
-// element count is shared by all windows. A window whose question times out, or that is not
-// asked because the capture's time is used up, is marked elementsTimedOut.
+// Whether a window of `kind` may describe elements. The standard controls of these kinds
+// describe none on any system, and a dialog has dozens of them: not asking saves a call into
+// their program for each.
+bool MayHaveElements(ControlKind kind);
+
+// Asks each recorded window (below the root, those that may have elements) for its elements within
+// one capture's limits: each question gets the window's time or what is left of the capture's,
+// whichever is less, and the capture's element count is shared by all windows. A window whose
+// question times out, or that is not asked because the capture's time is used up, is marked
+// elementsTimedOut.
 class ElementRecorder {
  public:
   ElementRecorder(ElementSource& source, const ElementLimits& limits)

@@ -261,10 +261,54 @@ TEST(RecordElements, ElementsGoUnderTheirWindowBeforeItsChildWindows) {
     EXPECT_EQ(snapshot.items[i].element, drawn) << i;
     EXPECT_FALSE(snapshot.items[i].elementsTimedOut) << i;
   }
-  // Each recorded window is asked once, the button as well as the frame.
-  ASSERT_EQ(scene.elements.Asked().size(), 2u);
+  // The frame is asked once; a standard button describes no elements and is not asked.
+  ASSERT_EQ(scene.elements.Asked().size(), 1u);
   EXPECT_EQ(scene.elements.Asked()[0].first, scene.frame);
-  EXPECT_EQ(scene.elements.Asked()[1].first, scene.button);
+}
+
+TEST(RecordElements, OnlyWindowsThatMayDescribeElementsAreAsked) {
+  struct Case {
+    std::u16string className;
+    uint32_t style;
+    bool asked;
+  };
+  const Case cases[] = {
+      {u"Button", 0x50010000, false},
+      {u"Button", 0x50010003, false},
+      {u"Button", 0x50010009, false},
+      {u"Button", 0x50000007, false},
+      {u"Static", 0x50000000, false},
+      {u"Edit", 0x50010000, false},
+      {u"msctls_hotkey32", 0x50000000, false},
+      {u"msctls_progress32", 0x50000000, false},
+      {u"SysAnimate32", 0x50000000, false},
+      // Lists, trees, tabs, toolbars and scroll bars describe their items and parts.
+      {u"ListBox", 0x50000000, true},
+      {u"SysListView32", 0x50000000, true},
+      {u"SysTreeView32", 0x50000000, true},
+      {u"SysTabControl32", 0x50000000, true},
+      {u"ToolbarWindow32", 0x50000000, true},
+      {u"ScrollBar", 0x50000000, true},
+      {u"msctls_updown32", 0x50000000, true},
+      {u"Chrome_RenderWidgetHostHWND", 0x50000000, true},
+      {u"#32770", 0x50000000, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.className));
+    FakeWindowSource windows{kScreen};
+    FakeElementSource elements;
+    FakeWindowSource::Window child = Win(u"c", c.className, {10, 10, 50, 50});
+    child.style = c.style;
+    // The captured window itself is asked whatever its class.
+    const WindowId root = windows.Add(windows.Desktop(), Win(u"r", c.className, {0, 0, 99, 99}));
+    const WindowId inner = windows.Add(root, child);
+    RecordControls(windows, root, kScreen, elements);
+    std::vector<WindowId> expected{root};
+    if (c.asked) expected.push_back(inner);
+    std::vector<WindowId> asked;
+    for (const auto& question : elements.Asked()) asked.push_back(question.first);
+    EXPECT_EQ(asked, expected);
+  }
 }
 
 TEST(RecordElements, WhatIsNotShownIsLeftOut) {
@@ -331,20 +375,22 @@ TEST(RecordElements, DepthAndCountAreLimited) {
     chain.push_back(Element(-1, kRoleListItem, u"item", Rect{110, 210, 300, 220}));
   }
   scene.elements.Answer(scene.frame, Answered(chain));
-  const std::vector<ElementFacts> buttonElements = {
-      Element(-1, kRolePushButton, u"part", Rect{400, 300, 420, 330})};
-  scene.elements.Answer(scene.button, Answered(buttonElements));
+  const WindowId panel =
+      scene.windows.Add(scene.frame, Win(u"Panel", u"Panel", {300, 60, 480, 250}));
+  const std::vector<ElementFacts> panelElements = {
+      Element(-1, kRolePushButton, u"part", Rect{400, 100, 420, 130})};
+  scene.elements.Answer(panel, Answered(panelElements));
 
   struct Case {
     uint32_t maxDepth;
     uint32_t maxElements;
     size_t frameElements;
-    size_t buttonElements;
+    size_t panelElements;
   };
   const Case cases[] = {
       {16, 10000, 18, 1},
       {3, 10000, 13, 1},  // levels 4 to 8 go, with nothing to hand their place to
-      {16, 12, 12, 0},    // the capture's count is used up before the button is asked
+      {16, 12, 12, 0},    // the capture's count is used up before the panel is asked
       {16, 19, 18, 1},
       {1, 11, 4, 1},  // the count covers what the source gathers, deep or not
   };
@@ -357,9 +403,10 @@ TEST(RecordElements, DepthAndCountAreLimited) {
     const size_t askedBefore = source.Asked().size();
     const ControlSnapshot snapshot =
         RecordControls(scene.windows, scene.frame, kScreen, source, limits);
-    ASSERT_EQ(snapshot.items.size(), 2 + c.frameElements + c.buttonElements);
+    ASSERT_EQ(snapshot.items.size(), 3 + c.frameElements + c.panelElements);
     for (size_t i = 1; i <= c.frameElements; ++i) EXPECT_TRUE(snapshot.items[i].element) << i;
     EXPECT_EQ(snapshot.items[1 + c.frameElements].text, u"\"Real\":Button");
+    EXPECT_EQ(snapshot.items[2 + c.frameElements].text, u"\"Panel\":Panel");
     // Depth below the frame never passes the limit.
     const std::vector<uint32_t> depths = ControlDepths(snapshot);
     for (size_t i = 1; i <= c.frameElements; ++i) EXPECT_LE(depths[i], c.maxDepth) << i;
@@ -367,8 +414,8 @@ TEST(RecordElements, DepthAndCountAreLimited) {
     ASSERT_GT(asked.size(), askedBefore);
     EXPECT_EQ(asked[askedBefore].second.maxElements, c.maxElements);
     EXPECT_EQ(asked[askedBefore].second.maxDepth, c.maxDepth);
-    // The button is asked only for what is left.
-    if (c.buttonElements > 0) {
+    // The panel is asked only for what is left.
+    if (c.panelElements > 0) {
       ASSERT_EQ(asked.size(), askedBefore + 2);
       EXPECT_EQ(asked.back().second.maxElements, c.maxElements - c.frameElements);
     } else {
@@ -383,7 +430,7 @@ TEST(RecordElements, AWindowPastItsTimeKeepsItsControlsAndSaysSo) {
   FakeWindowSource windows{kScreen};
   const WindowId frame = windows.Add(windows.Desktop(), Win(u"F", u"Frame", {0, 0, 400, 300}));
   const WindowId slow = windows.Add(frame, Win(u"slow", u"Panel", {0, 0, 100, 100}));
-  const WindowId slowChild = windows.Add(slow, Win(u"child", u"Button", {10, 10, 50, 30}));
+  const WindowId slowChild = windows.Add(slow, Win(u"child", u"Panel", {10, 10, 50, 30}));
   const WindowId quick = windows.Add(frame, Win(u"quick", u"Panel", {100, 0, 200, 100}));
   const WindowId late = windows.Add(frame, Win(u"late", u"Panel", {200, 0, 300, 100}));
   const std::vector<ElementFacts> one = {Element(-1, kRolePushButton, u"x", Rect{5, 5, 9, 9})};
@@ -449,7 +496,7 @@ TEST(RecordElements, AWindowPastItsTimeKeepsItsControlsAndSaysSo) {
       EXPECT_FALSE(item.element && item.elementsTimedOut);
     }
     EXPECT_EQ(windowTexts,
-              (std::vector<std::u16string>{u"\"F\":Frame", u"\"slow\":Panel", u"\"child\":Button",
+              (std::vector<std::u16string>{u"\"F\":Frame", u"\"slow\":Panel", u"\"child\":Panel",
                                            u"\"quick\":Panel", u"\"late\":Panel"}));
     std::vector<std::u16string> expectedTimedOut;
     for (WindowId w : c.timedOut) {
@@ -528,7 +575,8 @@ TEST(ElementMaps, TheJsonMapCarriesElementsAndTimedOutWindows) {
   scene.elements.Answer(
       scene.frame,
       Answered({Element(-1, kRolePageTab, u"Tab \"1\"", Rect{110, 60, 170, 80}, kSelected)}));
-  scene.elements.Answer(scene.button, ElementAnswer{ElementOutcome::kTimedOut, {}, 200});
+  const WindowId slow = scene.windows.Add(scene.frame, Win(u"Slow", u"Panel", {300, 60, 480, 250}));
+  scene.elements.Answer(slow, ElementAnswer{ElementOutcome::kTimedOut, {}, 200});
   const ControlSnapshot snapshot =
       RecordControls(scene.windows, scene.frame, kScreen, scene.elements);
   const std::string json = ControlMapJson(SnapshotControlMap(snapshot));
@@ -538,8 +586,8 @@ TEST(ElementMaps, TheJsonMapCarriesElementsAndTimedOutWindows) {
                       "\"width\": 60, \"height\": 20}, \"state\": [\"selected\"]}"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"class\": \"Button\", \"rect\": {\"x\": 300, \"y\": 250, \"width\": 80, "
-                      "\"height\": 30}, \"accessible\": \"timed out\"}"),
+  EXPECT_NE(json.find("\"class\": \"Panel\", \"rect\": {\"x\": 200, \"y\": 10, \"width\": 180, "
+                      "\"height\": 190}, \"accessible\": \"timed out\"}"),
             std::string::npos)
       << json;
   // The cut map of a part of the picture keeps them too.

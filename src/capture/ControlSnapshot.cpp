@@ -48,10 +48,6 @@ struct PendingChain {
   int32_t parentItem = 0;
 };
 
-}  // namespace
-
-namespace {
-
 ControlSnapshot WalkControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
                              ElementRecorder* elements) {
   // Monitors left of or above the primary one give the screen area negative coordinates. The

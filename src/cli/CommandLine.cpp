@@ -130,6 +130,7 @@ enum class Option {
   kOut,
   kMap,
   kTimings,
+  kNoAccessible,
 };
 
 struct KnownOption {
@@ -154,12 +155,15 @@ constexpr KnownOption kOptions[] = {
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
     {u"--timings", Option::kTimings, false},
+    {u"--no-accessible", Option::kNoAccessible, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
   switch (command) {
     case CliCommand::kList: return option == Option::kJson;
-    case CliCommand::kTree: return option == Option::kJson || option == Option::kWindow;
+    case CliCommand::kTree:
+      return option == Option::kJson || option == Option::kWindow ||
+             option == Option::kNoAccessible;
     case CliCommand::kCapture: return option != Option::kJson;
     default: return false;
   }
@@ -355,6 +359,7 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
+      case Option::kNoAccessible: o.accessible = false; break;
       case Option::kBits: {
         const std::optional<CliStep> step = ParseBits(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);

@@ -58,6 +58,9 @@ class PictureDocument {
   // when the pixel copy fails (the grab then holds what it could), as the screen is what the
   // user asked for; the return value says whether the copy worked.
   bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+  // The same, with the elements without a window of their own that `elements` tells.
+  bool Capture(HWND target, bool drawCursor, const WindowSource& windows,
+               ElementSource& elements);
 
   // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
   // covering it. False, changing nothing, for a null bitmap.
@@ -126,6 +129,8 @@ class PictureDocument {
                               PictureFileType type) const;
 
  private:
+  // Grabs `target` into a new picture; whether the pixel copy worked.
+  bool GrabPicture(HWND target, bool drawCursor);
   void ReplaceCurrent(PictureBitmap picture);
   void ReleaseScratch();
   // Drops what is kept for reuse when the picture is too large for keeping it to pay.

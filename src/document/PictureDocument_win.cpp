@@ -160,11 +160,23 @@ std::optional<OrientationStepKind> GeometricStep(PictureTransform transform) {
 
 // ---- new pictures --------------------------------------------------------------------------
 
-bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows) {
+bool PictureDocument::GrabPicture(HWND target, bool drawCursor) {
   PictureBitmap grabbed;
   const bool copied = GrabWindow(target, grabbed.bitmap, grabbed.palette, drawCursor ? 1 : 0);
   SetPicture(std::move(grabbed));
+  return copied;
+}
+
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows) {
+  const bool copied = GrabPicture(target, drawCursor);
   snapshot_ = RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
+  return copied;
+}
+
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows,
+                              ElementSource& elements) {
+  const bool copied = GrabPicture(target, drawCursor);
+  snapshot_ = RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()), elements);
   return copied;
 }
 
@@ -337,8 +349,8 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
                                PictureFileType type) const {
   uint32_t top = 0, bottom = 0;
   Rect inLines;
-  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) &&
-      inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
+  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) && inLines.left <= 0 &&
+      inLines.right >= Current().Bounds().right) {
     ScreenDc dc;
     std::vector<uint8_t> headerAndTable;
     std::span<const uint8_t> rows;
