@@ -128,8 +128,8 @@ void ElementRecorder::Record(ControlSnapshot& snapshot, WindowId window, int32_t
   }
   if (recorded_ >= limits_.maxElements) return;
   ElementQuery query;
-  query.milliseconds =
-      static_cast<uint32_t>(std::min(double(limits_.windowMilliseconds), std::floor(left)));
+  query.milliseconds = static_cast<uint32_t>(std::floor(left));
+  query.silenceMilliseconds = std::min(limits_.windowMilliseconds, query.milliseconds);
   query.maxElements = limits_.maxElements - recorded_;
   query.maxDepth = limits_.maxDepth;
   const ElementAnswer answer = source_.Elements(window, query);
@@ -137,7 +137,7 @@ void ElementRecorder::Record(ControlSnapshot& snapshot, WindowId window, int32_t
   // when it gave up.
   double spent = std::isfinite(answer.milliseconds) ? std::max(answer.milliseconds, 0.0) : 0.0;
   if (answer.outcome == ElementOutcome::kTimedOut)
-    spent = std::max(spent, double(query.milliseconds));
+    spent = std::max(spent, double(query.silenceMilliseconds));
   spentMilliseconds_ += spent;
   switch (answer.outcome) {
     case ElementOutcome::kTimedOut:

@@ -43,9 +43,10 @@ uint32_t AppendElements(ControlSnapshot& snapshot, int32_t windowItem,
 // their program for each.
 bool MayHaveElements(ControlKind kind);
 
-// Asks each recorded window (below the root, those that may have elements) for its elements within
-// one capture's limits: each question gets the window's time or what is left of the capture's,
-// whichever is less, and the capture's element count is shared by all windows. A window whose
+// Asks each recorded window (below the root, those that may have elements) for its elements
+// within one capture's limits: each question may take what is left of the capture's time, a
+// call unanswered for the window's time ends it, and the capture's element count is shared by
+// all windows. A window whose
 // question times out, or that is not asked because the capture's time is used up, is marked
 // elementsTimedOut.
 class ElementRecorder {

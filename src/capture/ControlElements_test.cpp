@@ -438,53 +438,49 @@ TEST(RecordElements, AWindowPastItsTimeKeepsItsControlsAndSaysSo) {
   struct Case {
     const char* what;
     double frameMs, slowMs, childMs, quickMs, lateMs;
+    bool slowHangs;
     ElementLimits limits;
     std::vector<WindowId> asked;
     std::vector<WindowId> timedOut;
   };
   const Case cases[] = {
-      {"one slow window",
-       1,
-       500,
-       1,
-       1,
-       1,
-       {200, 2000, 10000, 16},
-       {frame, slow, slowChild, quick, late},
-       {slow}},
+      {"a slow window that answers keeps its elements",
+       1, 500, 1, 1, 1, false, {200, 2000, 10000, 16},
+       {frame, slow, slowChild, quick, late}, {}},
+      {"a window that hangs costs its silence only",
+       1, 0, 1, 1, 1, true, {200, 2000, 10000, 16},
+       {frame, slow, slowChild, quick, late}, {slow}},
       {"the capture's time runs out",
-       150,
-       150,
-       150,
-       150,
-       150,
-       {200, 500, 10000, 16},
+       150, 150, 150, 150, 150, false, {200, 500, 10000, 16},
        {frame, slow, slowChild, quick},  // 150 + 150 + 150 leaves 50 ms for quick: too little
        {quick, late}},
-      {"each window's time is what the capture has left",
-       100,
-       100,
-       100,
-       100,
-       100,
-       {200, 400, 10000, 16},
-       {frame, slow, slowChild, quick},
-       {late}},
+      {"a hang uses the capture's time too",
+       100, 0, 100, 100, 100, true, {200, 400, 10000, 16},
+       {frame, slow, slowChild}, {slow, quick, late}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeElementSource elements;
-    const std::pair<WindowId, double> times[] = {{frame, c.frameMs},
-                                                 {slow, c.slowMs},
-                                                 {slowChild, c.childMs},
-                                                 {quick, c.quickMs},
-                                                 {late, c.lateMs}};
+    const std::pair<WindowId, double> times[] = {
+        {frame, c.frameMs}, {slow, c.slowMs}, {slowChild, c.childMs}, {quick, c.quickMs}, {late, c.lateMs}};
     for (const auto& [window, ms] : times) elements.Answer(window, Answered(one, ms));
+    if (c.slowHangs) elements.Answer(slow, ElementAnswer{ElementOutcome::kTimedOut, {}, 0});
     const ControlSnapshot snapshot = RecordControls(windows, frame, kScreen, elements, c.limits);
     std::vector<WindowId> asked;
+    double spent = 0;
     for (const auto& question : elements.Asked()) {
       asked.push_back(question.first);
-      EXPECT_LE(question.second.milliseconds, c.limits.windowMilliseconds);
+      // Each question may take what is left; one call may keep it waiting the window's time.
+      EXPECT_EQ(question.second.milliseconds, uint32_t(c.limits.totalMilliseconds - spent));
+      EXPECT_EQ(question.second.silenceMilliseconds,
+                std::min(c.limits.windowMilliseconds, question.second.milliseconds));
+      const double given = question.first == slow && c.slowHangs ? c.limits.windowMilliseconds
+                           : question.first == frame             ? c.frameMs
+                           : question.first == slow              ? c.slowMs
+                           : question.first == slowChild         ? c.childMs
+                           : question.first == quick             ? c.quickMs
+                                                                 : c.lateMs;
+      spent += std::min(given, double(question.second.milliseconds));
     }
     EXPECT_EQ(asked, c.asked);
     // Every window is in the snapshot whatever its elements did.

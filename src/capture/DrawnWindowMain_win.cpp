@@ -354,16 +354,14 @@ int wmain(int argc, wchar_t** argv) {
   UpdateWindow(g_window);
   if (popup) PostMessageW(g_window, kOpenPopup, 0, 0);
 
-  const DWORD lifetime = static_cast<DWORD>(_wtoi(argv[4]));
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < lifetime) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) return 0;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  // Calls into the accessible object arrive as messages: the loop waits for them as any
+  // program's does, and ends with the lifetime's timer.
+  SetTimer(g_window, 1, static_cast<UINT>(_wtoi(argv[4])), nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == g_window && msg.wParam == 1) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
   return 0;
 }

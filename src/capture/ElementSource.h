@@ -33,7 +33,7 @@ struct ElementFacts {
 enum class ElementOutcome {
   kAnswered,  // the elements are complete up to the limits of the query
   kNone,      // the window has no accessible object, or it would not say
-  kTimedOut,  // the window did not answer within the time given; no elements
+  kTimedOut,  // a call was not answered in time, or the time given ran out; no elements
 };
 
 struct ElementAnswer {
@@ -45,6 +45,8 @@ struct ElementAnswer {
 // What one window may be asked.
 struct ElementQuery {
   uint32_t milliseconds = 0;  // past this the window's elements are left out
+  // A call unanswered for this long means the program hangs: its elements are left out at once.
+  uint32_t silenceMilliseconds = 0;
   uint32_t maxElements = 0;   // facts beyond this many are not gathered
   uint32_t maxDepth = 0;      // levels of elements below the window; 1: its direct children
 };
@@ -57,9 +59,12 @@ class ElementSource {
   virtual ElementAnswer Elements(WindowId window, const ElementQuery& query) = 0;
 };
 
-// The limits of one capture's questions.
+// The limits of one capture's questions. A program that answers, however slowly, may use what is
+// left of the capture's time (each call into another program costs about 0.3 ms under Wine, and
+// an element takes four or five); one call that stays unanswered for windowMilliseconds ends
+// its window's question.
 struct ElementLimits {
-  uint32_t windowMilliseconds = 200;  // each window's question
+  uint32_t windowMilliseconds = 200;  // the longest wait for one call of a window's question
   uint32_t totalMilliseconds = 2000;  // all questions of one capture together
   uint32_t maxElements = 10000;       // elements of one capture together
   uint32_t maxDepth = 16;             // levels of elements below their window

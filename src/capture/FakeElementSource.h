@@ -10,7 +10,8 @@
 
 class FakeElementSource final : public ElementSource {
  public:
-  // `window` answers `answer`; a window without one answers kNone in no time.
+  // `window` answers `answer`; a window without one answers kNone in no time. An answer of
+  // kTimedOut stands for a program that hangs: it costs the query's silence.
   void Answer(WindowId window, ElementAnswer answer) { answers_[window] = std::move(answer); }
 
   ElementAnswer Elements(WindowId window, const ElementQuery& query) override {
@@ -20,7 +21,9 @@ class FakeElementSource final : public ElementSource {
     ElementAnswer answer = found->second;
     // A real source gathers no more than it is allowed to, and gives up at the query's time.
     if (answer.elements.size() > query.maxElements) answer.elements.resize(query.maxElements);
-    if (answer.milliseconds > query.milliseconds) {
+    if (answer.outcome == ElementOutcome::kTimedOut) {
+      answer = ElementAnswer{ElementOutcome::kTimedOut, {}, double(query.silenceMilliseconds)};
+    } else if (answer.milliseconds > query.milliseconds) {
       answer = ElementAnswer{ElementOutcome::kTimedOut, {}, double(query.milliseconds)};
     }
     return answer;

@@ -4,9 +4,10 @@
 //
 // Another program's accessible object answers through calls into that program, which wait for
 // it to take them and may never return when it hangs. The questions are therefore asked on a
-// worker thread with a COM apartment of its own, and the caller waits no longer than each
-// question's time. A worker that has not answered by then is left behind: it is told to stop,
-// owns everything it touches, and ends by itself once the call it waits in returns; the next
+// worker thread with a COM apartment of its own. The caller waits as long as the program keeps
+// answering, up to the question's time, but no longer than the query's silence after the last
+// answered call. A worker still in a call then is left behind: it is told to stop, owns
+// everything it touches, and ends by itself once the call it waits in returns; the next
 // question starts a new worker. While the caller waits it takes the messages sent to its own
 // windows, so that its own windows can be asked too.
 //

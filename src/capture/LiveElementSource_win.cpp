@@ -5,6 +5,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -29,6 +30,7 @@ constexpr GUID kIidAccessible = {
 // How much longer than a question's time the caller waits before it leaves the worker behind:
 // a worker that notices its time is up answers so itself, and can then be used again.
 constexpr auto kGrace = std::chrono::milliseconds(25);
+constexpr auto kProgressLook = std::chrono::milliseconds(20);
 
 // Names are cut to what the tree shows; reading more of a hostile name would only cost time.
 constexpr UINT kNameUnits = kControlTextUnits;
@@ -89,8 +91,8 @@ VARIANT ChildId(LONG id) {
 class ElementWalk {
  public:
   ElementWalk(HWND window, const ElementQuery& query, Clock::time_point deadline,
-              std::vector<ElementFacts>& out)
-      : window_(window), query_(query), deadline_(deadline), out_(out) {}
+              std::atomic<uint64_t>& calls, std::vector<ElementFacts>& out)
+      : window_(window), query_(query), deadline_(deadline), calls_(calls), out_(out) {}
 
   bool TimedOut() const { return timedOut_; }
 
@@ -112,10 +114,22 @@ class ElementWalk {
     if (FAILED(object->get_accChildCount(&count)) || count <= 0) return;
     const size_t room = query_.maxElements - out_.size();
     const LONG wanted = static_cast<LONG>(std::min<size_t>(static_cast<size_t>(count), room));
-    ChildList children(static_cast<size_t>(wanted));
+    // Asked for in small runs: the system asks the object once per child, and the caller sees
+    // the program answering between the runs.
+    for (LONG first = 0; first < wanted && Room(); first += kChildRun) {
+      if (!AddChildRun(object, parent, depth, first, std::min(kChildRun, wanted - first))) return;
+    }
+  }
+
+ private:
+  static constexpr LONG kChildRun = 16;
+
+  // Children `first` to `first` + `count` - 1 of `object`; false when the object would not tell.
+  bool AddChildRun(IAccessible* object, int32_t parent, uint32_t depth, LONG first, LONG count) {
+    ChildList children(static_cast<size_t>(count));
     LONG obtained = 0;
-    if (FAILED(AccessibleChildren(object, 0, wanted, children.data(), &obtained))) return;
-    obtained = std::clamp<LONG>(obtained, 0, wanted);
+    if (FAILED(AccessibleChildren(object, first, count, children.data(), &obtained))) return false;
+    obtained = std::clamp<LONG>(obtained, 0, count);
     for (LONG i = 0; i < obtained && Room(); ++i) {
       VARIANT& child = children[static_cast<size_t>(i)];
       if (child.vt == VT_I4) {
@@ -145,10 +159,12 @@ class ElementWalk {
         }
       }
     }
+    return obtained == count;
   }
 
- private:
+  // Called after every call into the program: the caller sees it is still answering.
   bool Room() {
+    calls_.fetch_add(1, std::memory_order_relaxed);
     if (timedOut_) return false;
     if (Clock::now() >= deadline_) {
       timedOut_ = true;
@@ -208,13 +224,15 @@ class ElementWalk {
   HWND window_;
   ElementQuery query_;
   Clock::time_point deadline_;
+  std::atomic<uint64_t>& calls_;
   std::vector<ElementFacts>& out_;
   bool timedOut_ = false;
 };
 
-ElementAnswer AskWindow(HWND window, const ElementQuery& query, Clock::time_point deadline) {
+ElementAnswer AskWindow(HWND window, const ElementQuery& query, Clock::time_point deadline,
+                        std::atomic<uint64_t>& calls) {
   ElementAnswer answer;
-  ElementWalk walk(window, query, deadline, answer.elements);
+  ElementWalk walk(window, query, deadline, calls, answer.elements);
   bool asked = false;
   ComRef<IAccessible> client;
   if (SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
@@ -259,6 +277,7 @@ struct ElementWorker {
   Clock::time_point deadline;
   bool hasAnswer = false;
   ElementAnswer answer;
+  std::atomic<uint64_t> calls{0};  // calls into the program answered so far
 };
 
 namespace {
@@ -266,7 +285,7 @@ namespace {
 void Serve(std::shared_ptr<ElementWorker> worker) {
   // A multithreaded apartment: calls into other programs then need no message loop here, and
   // a call that never returns blocks only this thread.
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   for (;;) {
     HWND window = nullptr;
     ElementQuery query;
@@ -280,7 +299,7 @@ void Serve(std::shared_ptr<ElementWorker> worker) {
       query = worker->query;
       deadline = worker->deadline;
     }
-    ElementAnswer answer = AskWindow(window, query, deadline);
+    ElementAnswer answer = AskWindow(window, query, deadline, worker->calls);
     {
       std::lock_guard<std::mutex> lock(worker->mutex);
       if (worker->quit) break;
@@ -332,11 +351,24 @@ ElementAnswer LiveElementSource::Elements(WindowId window, const ElementQuery& q
   worker_->wake.notify_one();
 
   const HANDLE answered = worker_->answered.get();
+  // The question may take all its time as long as the program keeps answering; a call left
+  // unanswered for the silence means it hangs.
+  const auto silence = std::chrono::milliseconds(query.silenceMilliseconds) + kGrace;
+  uint64_t callsSeen = worker_->calls.load();
+  Clock::time_point lastAnswer = start;
   for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline + kGrace - Clock::now());
+    const Clock::time_point now = Clock::now();
+    const uint64_t calls = worker_->calls.load();
+    if (calls != callsSeen) {
+      callsSeen = calls;
+      lastAnswer = now;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::min(deadline + kGrace, lastAnswer + silence) - now);
     if (left.count() <= 0) break;
-    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &answered, static_cast<DWORD>(left.count()),
+    // Woken often enough to see the calls go on.
+    const auto wait = std::min(left, kProgressLook);
+    const DWORD woke = MsgWaitForMultipleObjectsEx(1, &answered, static_cast<DWORD>(wait.count()),
                                                    QS_SENDMESSAGE, 0);
     if (woke == WAIT_OBJECT_0) {
       std::lock_guard<std::mutex> lock(worker_->mutex);
@@ -346,6 +378,7 @@ ElementAnswer LiveElementSource::Elements(WindowId window, const ElementQuery& q
       answer.milliseconds = MillisecondsSince(start);
       return answer;
     }
+    if (woke == WAIT_TIMEOUT) continue;
     if (woke != WAIT_OBJECT_0 + 1) break;
     // Messages sent to this thread's windows, among them the question about one of its own
     // windows that the worker may be asking: taking them lets the worker go on.
