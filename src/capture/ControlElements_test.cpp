@@ -577,7 +577,7 @@ TEST(ElementMaps, TheJsonMapCarriesElementsAndTimedOutWindows) {
       RecordControls(scene.windows, scene.frame, kScreen, scene.elements);
   const std::string json = ControlMapJson(SnapshotControlMap(snapshot));
   EXPECT_NE(json.find("{\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": "
-                      "\"\\\"Tab \\\"1\\\"\\\":tab@acc\", \"kind\": \"tab\", \"caption\": "
+                      "\"\\\"Tab \\\"1\\\"\\\":tab@acc\", \"ids\": \"\", \"kind\": \"tab\", \"caption\": "
                       "\"Tab \\\"1\\\"\", \"class\": \"tab@acc\", \"rect\": {\"x\": 10, \"y\": 10, "
                       "\"width\": 60, \"height\": 20}, \"state\": [\"selected\"]}"),
             std::string::npos)

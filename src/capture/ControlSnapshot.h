@@ -28,9 +28,10 @@ struct ControlItem {
   int32_t parent = -1;  // index of the parent item in the list; -1 for the root
   std::u16string text;  // "caption":class for a window, "name":kind@acc for an element
   ControlKind kind = CTLKIND_WINDOW;
-  uint32_t entry = 0;             // the tree item's data: the index of its rectangle in the table
-  bool element = false;           // drawn by its window, known from its accessible object
-  uint32_t state = 0;             // an element's kControl* states
+  uint32_t entry = 0;     // the tree item's data: the index of its rectangle in the table
+  int32_t controlId = 0;  // a child window's control identifier; 0 for the root and for none
+  bool element = false;   // drawn by its window, known from its accessible object
+  uint32_t state = 0;     // an element's kControl* states
   bool elementsTimedOut = false;  // a window whose elements are left out for lack of time
   friend bool operator==(const ControlItem&, const ControlItem&) = default;
 };

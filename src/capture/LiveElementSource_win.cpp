@@ -229,6 +229,26 @@ class ElementWalk {
   bool timedOut_ = false;
 };
 
+// Whether `object` is the system's own description of a plain window with child windows: its
+// children are those windows, which the window walk records, and making an object for each
+// costs milliseconds (seconds for a window of a thousand controls). A program's own accessible
+// object lives in that program and reaches here through a COM proxy, which answers IMultiQI;
+// the system's objects for standard windows are made in this process.
+bool DescribesOnlyChildWindows(HWND window, IAccessible* object) {
+  constexpr GUID kIidMultiQi = {
+      0x00000020, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+  if (GetWindow(window, GW_CHILD) == nullptr) return false;
+  ComRef<IUnknown> proxy;
+  if (SUCCEEDED(object->QueryInterface(kIidMultiQi, proxy.outVoid()))) return false;
+  VARIANT self = ChildId(CHILDID_SELF);
+  VARIANT role;
+  VariantInit(&role);
+  const bool client = SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 &&
+                      role.lVal == ROLE_SYSTEM_CLIENT;
+  VariantClear(&role);
+  return client;
+}
+
 ElementAnswer AskWindow(HWND window, const ElementQuery& query, Clock::time_point deadline,
                         std::atomic<uint64_t>& calls) {
   ElementAnswer answer;
@@ -239,7 +259,7 @@ ElementAnswer AskWindow(HWND window, const ElementQuery& query, Clock::time_poin
                                            client.outVoid())) &&
       client.get() != nullptr) {
     asked = true;
-    walk.AddChildren(client.get(), -1, 1);
+    if (!DescribesOnlyChildWindows(window, client.get())) walk.AddChildren(client.get(), -1, 1);
   }
   // A menu bar belongs to a top-level window, outside its client area. A child window's menu
   // handle is its control identifier.
