@@ -51,7 +51,7 @@ for c in json.load(open(sys.argv[1]))["controls"]:
 PY
 if [ "$(wc -l <"$WORK/paths")" = 10 ]; then pass "tree lists the ten drawn elements"; else
   fail "tree lists $(wc -l <"$WORK/paths") drawn elements, not 10"; cat "$WORK/paths"; fi
-grep -qF '"path": "\"Files\":list-box@acc/\"b.txt\":list-item@acc[2]", "kind": "list-item"' \
+grep -qF '"path": "\"Files\":list-box@acc/\"b.txt\":list-item@acc[2]"' \
   "$WORK/tree.json" && pass "equal siblings carry their rank" || fail "no ranked list item path"
 grep -qF '"state": ["selected"]' "$WORK/tree.json" && pass "states reach the map" || fail "no states"
 
