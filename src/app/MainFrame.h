@@ -64,6 +64,8 @@ class CMainFrame : public Window {
 
   // The capture session.
   void OnCapture();
+  // Turns the listing of elements without a window of their own on or off for later captures.
+  void OnCaptureAccessible();
   void CaptureWindow(HWND target);
   void SelectControlAt(int x, int y);
   UINT_PTR CaptureTimer() const { return m_nCaptureTimer; }

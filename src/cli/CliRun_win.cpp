@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "capture/ControlSnapshot.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CliCapture.h"
@@ -30,8 +31,11 @@ int RunTree(const CliOptions& options, CliOutput& output) {
   }
   if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   LiveWindowSource windows;
+  LiveElementSource elements;
   const ControlSnapshot snapshot =
-      RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
+      options.accessible
+          ? RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()), elements)
+          : RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
   if (!IsWindow(target)) {
     output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_WINDOW_GONE)) + "\n");
     return kCliCaptureFailed;

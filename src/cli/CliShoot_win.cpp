@@ -11,6 +11,7 @@
 
 #include "capture/ControlMap.h"
 #include "capture/ControlMapLabels.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "cli/CliRun.h"
 #include "cli/CliWindows.h"
@@ -133,7 +134,10 @@ class Shooter {
     output_.Err(Text(IDS_SHOOT_CAPTURING, selector) + "\n");
     auto document = std::make_unique<PictureDocument>();
     const LiveWindowSource windows;
-    if (!document->Capture(hwnd, false, windows) || !IsWindow(hwnd) || !document->HasPicture()) {
+    LiveElementSource elements;
+    const bool grabbed = options_.accessible ? document->Capture(hwnd, false, windows, elements)
+                                             : document->Capture(hwnd, false, windows);
+    if (!grabbed || !IsWindow(hwnd) || !document->HasPicture()) {
       said.Err(Text(IsWindow(hwnd) ? IDS_CLI_GRAB_FAILED : IDS_CLI_WINDOW_GONE) + "\n");
       held = CapturedWindow{};
       return kCliCaptureFailed;

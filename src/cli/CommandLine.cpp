@@ -89,6 +89,7 @@ enum class Option {
   kCheck,
   kReport,
   kAllowOutside,
+  kNoAccessible,
 };
 
 struct KnownOption {
@@ -117,18 +118,21 @@ constexpr KnownOption kOptions[] = {
     {u"--check", Option::kCheck, false},
     {u"--report", Option::kReport, true},
     {u"--allow-outside", Option::kAllowOutside, false},
+    {u"--no-accessible", Option::kNoAccessible, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
   switch (command) {
     case CliCommand::kList: return option == Option::kJson;
-    case CliCommand::kTree: return option == Option::kJson || option == Option::kWindow;
+    case CliCommand::kTree:
+      return option == Option::kJson || option == Option::kWindow ||
+             option == Option::kNoAccessible;
     case CliCommand::kCapture:
       return option != Option::kJson && option != Option::kOnly && option != Option::kCheck &&
              option != Option::kReport && option != Option::kAllowOutside;
     case CliCommand::kShoot:
       return option == Option::kOnly || option == Option::kCheck || option == Option::kReport ||
-             option == Option::kAllowOutside;
+             option == Option::kAllowOutside || option == Option::kNoAccessible;
     case CliCommand::kDiff: return option == Option::kReport;
     default: return false;
   }
@@ -393,6 +397,7 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         }
         break;
       }
+      case Option::kNoAccessible: o.accessible = false; break;
       case Option::kBits: {
         const std::optional<PictureStep> step = ParseBitsStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);

@@ -64,6 +64,8 @@ struct CliOptions {
   uint32_t delayMilliseconds = 0;
   bool cursor = false;
   bool timings = false;  // capture: the time of each stage goes to the output
+  // tree, capture: elements without a window of their own are asked of the accessible objects
+  bool accessible = true;
   std::vector<PictureStep> steps;  // in the order given, on every picture
   // capture: at least one. Every shot is cut from the same grab and control walk. Each
   // --control, --range, --out and --map joins the shot being gathered; one whose place there

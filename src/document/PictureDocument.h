@@ -66,6 +66,9 @@ class PictureDocument {
   // when the pixel copy fails (the grab then holds what it could), as the screen is what the
   // user asked for; the return value says whether the copy worked.
   bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+  // The same, with the elements without a window of their own that `elements` tells.
+  bool Capture(HWND target, bool drawCursor, const WindowSource& windows,
+               ElementSource& elements);
 
   // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
   // covering it. False, changing nothing, for a null bitmap.
@@ -157,6 +160,8 @@ class PictureDocument {
                               PictureFileType type) const;
 
  private:
+  // Grabs `target` into a new picture; whether the pixel copy worked.
+  bool GrabPicture(HWND target, bool drawCursor);
   void ReplaceCurrent(PictureBitmap picture);
   // Something the view shows changed: the marked copy must be made again.
   void Changed() { ++changes_; }

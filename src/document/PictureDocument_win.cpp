@@ -161,11 +161,23 @@ std::optional<OrientationStepKind> GeometricStep(PictureTransform transform) {
 
 // ---- new pictures --------------------------------------------------------------------------
 
-bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows) {
+bool PictureDocument::GrabPicture(HWND target, bool drawCursor) {
   PictureBitmap grabbed;
   const bool copied = GrabWindow(target, grabbed.bitmap, grabbed.palette, drawCursor ? 1 : 0);
   SetPicture(std::move(grabbed));
+  return copied;
+}
+
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows) {
+  const bool copied = GrabPicture(target, drawCursor);
   snapshot_ = RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
+  return copied;
+}
+
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows,
+                              ElementSource& elements) {
+  const bool copied = GrabPicture(target, drawCursor);
+  snapshot_ = RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()), elements);
   return copied;
 }
 
