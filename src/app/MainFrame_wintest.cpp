@@ -87,6 +87,48 @@ TEST(MainFrame, PlacementKeepsTheSavedFrameOnTheScreenArea) {
   }
 }
 
+// The selection-frame window opened with the frame, as a start with it shown opens it: a corner
+// saved beyond the screen puts its far edges on the far edges of the view's work area.
+TEST(MainFrame, SelectionFrameSavedBeyondTheScreenOpensAgainstItsFarEdges) {
+  struct Case {
+    const char* name;
+    Point saved;
+    bool right, bottom;  // whether that far edge is the one it must touch
+  };
+  const Case cases[] = {
+      {"beyond both edges", {5000, 3000}, true, true},
+      {"beyond the right edge", {5000, 40}, true, false},
+      {"below the bottom edge", {40, 3000}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.m_rcMainWnd = Rect{0, 0, 640, 480};
+    settings.m_ptSelDlg = c.saved;
+    settings.m_nSplitterPos = 100;
+    settings.m_crBkColor = 0xFFFFFF;
+    settings.m_dwDispBits = kDispBitRectSelVisible;
+    TestFrame t(&settings);
+    const HWND frame = t.frame->View().GetRectSelWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(IsWindowVisible(frame));
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(t.frame->View().hwnd(), MONITOR_DEFAULTTONEAREST),
+                                &info));
+    RECT placed{};
+    GetWindowRect(frame, &placed);
+    if (c.right)
+      EXPECT_EQ(placed.right, info.rcWork.right);
+    else
+      EXPECT_EQ(placed.left, c.saved.x);
+    if (c.bottom)
+      EXPECT_EQ(placed.bottom, info.rcWork.bottom);
+    else
+      EXPECT_EQ(placed.top, c.saved.y);
+  }
+}
+
 TEST(MainFrame, MenusHoldEveryCommandInOrder) {
   TestFrame t;
   std::wstring menus;
@@ -107,7 +149,8 @@ TEST(MainFrame, MenusHoldEveryCommandInOrder) {
       L"  グレイスケール(&G) 32822\n  ネガ(&N) 32824\n  反転 -1\n    上下反転(&J) 32825\n"
       L"    左右反転(&S) 32826\n  回転 -1\n    時計回り90度 32827\n    反時計回り90度 32828\n"
       L"    180度 32829\n"
-      L"表示(&V) -1\n  ツールバー(&T) 59392\n  ステータスバー(&S) 59393\n  枠選択ウィンドウ(&W) 32810\n"
+      L"表示(&V) -1\n  ツールバー(&T) 59392\n  ステータスバー(&S) 59393\n  枠選択ウィンドウ(&W) "
+      L"32810\n"
       L"  拡大(&E) -1\n    x1(&1) 32789\n    x2(&2) 32790\n    x4(&4) 32791\n    x8(&8) 32792\n"
       L"    x16(&H) 32793\n"
       L"ヘルプ(&H) -1\n  ヘルプ 57670\n  バージョン(&A)... 57664\n";

@@ -54,10 +54,9 @@ class PictureDocument {
   // ---- new pictures ----
 
   // Grabs `target` (a top-level window or the desktop window), with the cursor when
-  // `drawCursor`, and records its controls through `windows`. The picture is replaced even
-  // when the pixel copy fails (the grab then holds what it could), as the screen is what the
-  // user asked for; the return value says whether the copy worked.
-  bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+  // `drawCursor`, and records its controls through `windows`. False, with the picture and the
+  // snapshot held before unchanged, when the pixel copy fails or the window is gone.
+  [[nodiscard]] bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
 
   // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
   // covering it. False, changing nothing, for a null bitmap.
@@ -114,16 +113,17 @@ class PictureDocument {
   // `rect` (current picture coordinates, clipped to the picture) of the current picture as a
   // packed DIB in memory / in a clipboard-ready global block. Only the lines the rectangle
   // covers are read, and the crop is written straight into the result: at most two copies of
-  // the pixels, and a full-width rectangle only one (read straight into the result). Empty/false when the rectangle misses the
-  // picture or memory runs out.
+  // the pixels, and a full-width rectangle only one (read straight into the result). Empty/false
+  // when the rectangle misses the picture or memory runs out.
   [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
   GlobalMemory CropToGlobal(const Rect& rect) const;
 
-  // Writes the crop of `rect` to a file of `type`. Whole lines of a BMP are written from where
-  // the picture keeps them, without a copy in memory; everything else goes through CropToDib.
-  // False as CropToDib, or when the file cannot be written.
-  [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path,
-                              PictureFileType type) const;
+  // Writes the crop of `rect` to a file of `type`, complete or not at all (transfer/
+  // PictureFile.h). Whole lines of a BMP are written from where the picture keeps them,
+  // without a copy in memory; everything else goes through CropToDib. False as CropToDib, or
+  // when the file cannot be written, with the system's reason in `error` when it is given.
+  [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path, PictureFileType type,
+                              DWORD* error = nullptr) const;
 
  private:
   void ReplaceCurrent(PictureBitmap picture);

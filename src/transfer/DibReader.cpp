@@ -1,6 +1,7 @@
 #include "transfer/DibReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -368,6 +369,20 @@ bool ParseExternalDib(const uint8_t* data, size_t size, ExternalDibInfo& info) {
 
 bool ParseClipboardDibV5(const uint8_t* data, size_t size, ExternalDibInfo& info) {
   return ParseDibAt(data, size, 0, kNoFileRowsOffset, true, info);
+}
+
+bool ExternalDibTooLarge(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < 4) return false;
+  const uint32_t headerSize = LoadU32(data);
+  HeaderKind kind = HeaderKind::kWindows;
+  if (!HeaderKindOf(headerSize, kind) || size < headerSize) return false;
+  const DibHeader header = ReadAnyHeader(data, headerSize, kind);
+  const int bits = header.bitCount;
+  if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  const uint64_t rowBytes = (uint64_t(header.width) * uint64_t(bits) + 31) / 32 * 4;
+  const uint64_t height = header.height < 0 ? uint64_t(-int64_t{header.height}) : header.height;
+  return rowBytes > kMaxDibImageBytes / height;  // divided: the product can pass 64 bits
 }
 
 bool ParseBmpFile(const uint8_t* data, size_t size, ExternalDibInfo& info) {

@@ -83,6 +83,10 @@ bool ParseExternalDib(const uint8_t* data, size_t size, ExternalDibInfo& info);
 // their alpha, and for black or for fully opaque and fully transparent pixels not at all.
 bool ParseClipboardDibV5(const uint8_t* data, size_t size, ExternalDibInfo& info);
 
+// Whether a clipboard bitmap that the parsers refuse was refused for its size alone: its header
+// names a sound width, height and bit count whose rows would exceed kMaxDibImageBytes.
+bool ExternalDibTooLarge(const uint8_t* data, size_t size);
+
 // A whole BMP file: the 14-byte file header ("BM"), then the same parts. The rows start at
 // bfOffBits when it points past the end of the colour table and inside the file (writers may
 // leave a gap); an offset into the header or table, or past the end of the file, is taken

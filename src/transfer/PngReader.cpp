@@ -467,6 +467,28 @@ bool HasPngSignature(const uint8_t* data, size_t size) {
          std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
 }
 
+bool PngTooLarge(const uint8_t* data, size_t size) {
+  // The signature, then IHDR: length, type, 13 bytes of fields, CRC.
+  constexpr size_t kHeaderEnd = sizeof(kSignature) + 8 + 13 + 4;
+  if (!HasPngSignature(data, size) || size < kHeaderEnd) return false;
+  const uint8_t* chunk = data + sizeof(kSignature);
+  if (LoadU32Be(chunk) != 13 || !IsType(chunk + 4, "IHDR")) return false;
+  if (PngCrc(0, chunk + 4, 17) != LoadU32Be(chunk + 21)) return false;
+  const uint8_t* body = chunk + 8;
+  const uint64_t width = LoadU32Be(body);
+  const uint64_t height = LoadU32Be(body + 4);
+  const uint8_t depth = body[8];
+  const uint8_t colorType = body[9];
+  if (width == 0 || height == 0 || width > kMaxChunkLength || height > kMaxChunkLength ||
+      !ValidDepth(colorType, depth)) {
+    return false;
+  }
+  const uint64_t fileRow = (width * uint64_t(ChannelsOf(colorType)) * depth + 7) / 8;
+  const uint64_t blockRow = (width * uint64_t(OutputBits(colorType, depth)) + 31) / 32 * 4;
+  // Divided, not multiplied: the products can pass 64 bits.
+  return fileRow + 1 > kMaxDibImageBytes / height || blockRow > kMaxDibImageBytes / height;
+}
+
 bool ParsePngFile(const uint8_t* data, size_t size, PngImageInfo& info) {
   PngImageInfo parsed;
   try {
