@@ -71,7 +71,9 @@ Bytes DibV5Of(const PixelForm& form, int32_t width, const std::vector<Rgba>& pix
       const Rgba& p = pixels[size_t(line) * size_t(width) + size_t(x)];
       const uint8_t samples[4] = {p.r, p.g, p.b, p.a};
       uint32_t value = 0;
-      for (int i = 0; i < 4; ++i) value |= uint32_t{samples[i]} << ShiftOf(form.masks[i]);
+      for (int i = 0; i < 4; ++i) {
+        if (form.masks[i] != 0) value |= uint32_t{samples[i]} << ShiftOf(form.masks[i]);
+      }
       const size_t at = out.size();
       out.resize(at + 4);
       StoreU32(out.data() + at, value);
