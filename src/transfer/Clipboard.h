@@ -51,9 +51,10 @@ enum class PasteProblem {
   kNoMemory,    // a picture was read, but the system could not make it
 };
 
-// A DIB section made from the richest picture the clipboard offers: "PNG", then CF_DIBV5 (the
-// only form that carries transparency), then CF_DIB; a format that cannot be read gives way to
-// the next. Null when there is none, with the reason in `problem`.
+// A DIB section made from the richest picture the clipboard offers: "PNG", then a CF_DIBV5
+// that carries transparency, then CF_DIB or CF_DIBV5, whichever the clipboard lists first (the
+// one placed, not the system's conversion); a format that cannot be read gives way to the
+// next. Null when there is none, with the reason in `problem`.
 GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, PasteProblem& problem);
 
 // Tells the user why a paste gave no picture; nothing for kNone.

@@ -56,6 +56,10 @@ GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size,
                               PictureRefusal* why = nullptr);
 GdiBitmap SectionFromDibV5Bytes(HDC refDC, const uint8_t* data, size_t size,
                                 PictureRefusal* why = nullptr);
+// The same for a CF_DIBV5 only when it carries transparency; null with `why` kNone for one that
+// is read as opaque.
+GdiBitmap SectionFromTransparentDibV5Bytes(HDC refDC, const uint8_t* data, size_t size,
+                                           PictureRefusal* why = nullptr);
 
 // Writes `block` to `path` as a PNG or a BMP file. False when the block is outside the model,
 // cannot be encoded, or the file cannot be created or fully written.

@@ -107,7 +107,7 @@ namespace {
 
 GdiBitmap SectionFromClipboardDib(HDC refDC, const uint8_t* data, size_t size,
                                   bool (*parse)(const uint8_t*, size_t, ExternalDibInfo&),
-                                  PictureRefusal* why) {
+                                  bool onlyWithAlpha, PictureRefusal* why) {
   PictureRefusal ignored = PictureRefusal::kNone;
   PictureRefusal& refusal = why != nullptr ? *why : ignored;
   refusal = PictureRefusal::kNone;
@@ -117,6 +117,7 @@ GdiBitmap SectionFromClipboardDib(HDC refDC, const uint8_t* data, size_t size,
         ExternalDibTooLarge(data, size) ? PictureRefusal::kTooLarge : PictureRefusal::kUnreadable;
     return GdiBitmap{};
   }
+  if (onlyWithAlpha && !info.composesAlpha) return GdiBitmap{};
   GdiBitmap section = SectionFromExternalDib(refDC, data, info);
   if (!section) refusal = PictureRefusal::kNoMemory;
   return section;
@@ -125,11 +126,16 @@ GdiBitmap SectionFromClipboardDib(HDC refDC, const uint8_t* data, size_t size,
 }  // namespace
 
 GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size, PictureRefusal* why) {
-  return SectionFromClipboardDib(refDC, data, size, ParseExternalDib, why);
+  return SectionFromClipboardDib(refDC, data, size, ParseExternalDib, false, why);
 }
 
 GdiBitmap SectionFromDibV5Bytes(HDC refDC, const uint8_t* data, size_t size, PictureRefusal* why) {
-  return SectionFromClipboardDib(refDC, data, size, ParseClipboardDibV5, why);
+  return SectionFromClipboardDib(refDC, data, size, ParseClipboardDibV5, false, why);
+}
+
+GdiBitmap SectionFromTransparentDibV5Bytes(HDC refDC, const uint8_t* data, size_t size,
+                                           PictureRefusal* why) {
+  return SectionFromClipboardDib(refDC, data, size, ParseClipboardDibV5, true, why);
 }
 
 bool WriteBmpFile(const PackedDib& block, const std::wstring& path, DWORD* error) {
