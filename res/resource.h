@@ -32,6 +32,17 @@
 #define IDS_OPEN_PICTURE_FILTER 204
 #define IDS_SAVE_FAILED 205
 
+// Strings: why a command of the window program did nothing (failures.rc)
+#define IDS_PASTE_UNREADABLE 230
+#define IDS_PASTE_TOO_LARGE 231
+#define IDS_NOT_ENOUGH_MEMORY 232
+#define IDS_CAPTURE_FAILED 233
+#define IDS_CAPTURE_WINDOW_GONE 234
+#define IDS_CONVERT_FAILED 235
+#define IDS_TRANSFORM_FAILED 236
+#define IDS_COPY_FAILED 237
+#define IDS_COMMAND_FAILED 238
+
 // Strings of the program that code shows (messages, fixed tree texts, dialog titles)
 #define IDS_CLIPBOARD_ROOT 211
 #define IDS_FILE_ROOT 212
