@@ -22,6 +22,8 @@
 #include "shot/ShotRender.h"
 #include "text/MarkupText.h"
 #include "transfer/FileReplace.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 namespace {
 
@@ -34,10 +36,9 @@ class Collected final : public CliOutput {
   std::string err;
 };
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::string Text(int id, std::u16string_view first = {}, std::u16string_view second = {}) {
-  return Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second));
+  return Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second));
 }
 
 // The first line of `text`, for a one-line reason.
@@ -212,7 +213,7 @@ class Shooter {
       std::vector<uint8_t> old;
       DWORD error = 0;
       const ExistingFile existing =
-          ReadExistingFile(Wide(files[i].path), files[i].bytes.size(), old, error);
+          ReadExistingFile(ToWide(files[i].path), files[i].bytes.size(), old, error);
       anyExisted |= existing != ExistingFile::kMissing;
       if (existing == ExistingFile::kRead && old == files[i].bytes) continue;
       changed.push_back(files[i]);
@@ -253,7 +254,7 @@ int RunShoot(const CliOptions& options, CliOutput& output) {
   const std::u16string& file = options.files.front();
   std::vector<uint8_t> bytes;
   DWORD error = 0;
-  const ExistingFile read = ReadExistingFile(Wide(file), kMaxShotListBytes, bytes, error);
+  const ExistingFile read = ReadExistingFile(ToWide(file), kMaxShotListBytes, bytes, error);
   if (read != ExistingFile::kRead) {
     output.Err(Text(IDS_SHOOT_LIST_UNREADABLE, file, SystemErrorText(error)) + "\n");
     return kCliUsage;

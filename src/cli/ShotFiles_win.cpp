@@ -11,15 +11,17 @@
 #include "text/FileNameCheck.h"
 #include "text/MarkupText.h"
 #include "transfer/FileReplace.h"
+#include "ui/ProgramMessage.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 namespace {
 
 void Report(CliOutput& output, int id, std::u16string_view first = {},
             std::u16string_view second = {}) {
-  output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second)) + "\n");
+  output.Err(Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second)) + "\n");
 }
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::u16string FolderOf(const std::u16string& fullPath) {
   const size_t slash = fullPath.find_last_of(u"\\/");
@@ -33,27 +35,10 @@ std::u16string RangeText(const Rect& r) {
 
 }  // namespace
 
-std::u16string SystemErrorText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::u16string message;
-  if (length > 0 && text != nullptr) {
-    message.assign(reinterpret_cast<const char16_t*>(text), length);
-    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r'))
-      message.pop_back();
-  }
-  if (text != nullptr) LocalFree(text);
-  if (message.empty()) {
-    const std::string code = "error " + std::to_string(error);
-    message.assign(code.begin(), code.end());
-  }
-  return message;
-}
+std::u16string SystemErrorText(DWORD error) { return ToU16(SystemErrorMessage(error)); }
 
 std::u16string FullPath(const std::u16string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = ToWide(path);
   const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return path;
   std::wstring full(needed, L'\0');
@@ -73,7 +58,7 @@ bool CheckOutputName(const std::u16string& path, CliOutput& output) {
     case FileNameProblem::kEndsInDotOrSpace: reason = IDS_CLI_NAME_ENDING; break;
     case FileNameProblem::kTooLong: reason = IDS_CLI_NAME_TOO_LONG; break;
   }
-  Report(output, IDS_CLI_WRITE_FAILED, path, FillMessage(LoadResourceText(reason), check.part));
+  Report(output, IDS_CLI_WRITE_FAILED, path, FillMessage(ToU16(LoadResString(reason)), check.part));
   return false;
 }
 
@@ -132,7 +117,7 @@ int WriteAllOrNothing(const std::vector<OutputFile>& files, CliOutput& output) {
     return kCliWriteFailed;
   };
   for (size_t i = 0; i < files.size(); ++i) {
-    if (!pending[i].Prepare(Wide(files[i].path), files[i].bytes)) {
+    if (!pending[i].Prepare(ToWide(files[i].path), files[i].bytes)) {
       return failed(files[i].path, pending[i].Error());
     }
   }
