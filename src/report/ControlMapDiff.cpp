@@ -76,6 +76,19 @@ std::vector<int32_t> MatchControls(const ControlMap& before, const ControlMap& a
     if (found != newIds.end()) match(size_t(o), size_t(found->second));
   }
 
+  // By path: the same caption, class and place among equal siblings under the same path. Before
+  // matching by place alone, so that a removed control does not hand its place to the next one
+  // of its class.
+  std::unordered_map<std::u16string, size_t> oldByPath;
+  for (size_t o = 0; o < oldCount; ++o) {
+    if (oldToNew[o] < 0) oldByPath.emplace(before.entries[o].path, o);
+  }
+  for (size_t n = 0; n < newCount; ++n) {
+    if (newToOld[n] >= 0) continue;
+    const auto found = oldByPath.find(after.entries[n].path);
+    if (found != oldByPath.end() && oldToNew[found->second] < 0) match(found->second, n);
+  }
+
   // By class and place under a matched parent, top-down: a match made here lets its children
   // be matched in turn, since preorder puts parents first. Entries whose parent lies outside
   // the map are siblings under one virtual parent in both maps.
@@ -99,16 +112,6 @@ std::vector<int32_t> MatchControls(const ControlMap& before, const ControlMap& a
     if (found != oldByPlace.end() && oldToNew[found->second] < 0) match(found->second, n);
   }
 
-  // By path.
-  std::unordered_map<std::u16string, size_t> oldByPath;
-  for (size_t o = 0; o < oldCount; ++o) {
-    if (oldToNew[o] < 0) oldByPath.emplace(before.entries[o].path, o);
-  }
-  for (size_t n = 0; n < newCount; ++n) {
-    if (newToOld[n] >= 0) continue;
-    const auto found = oldByPath.find(after.entries[n].path);
-    if (found != oldByPath.end() && oldToNew[found->second] < 0) match(found->second, n);
-  }
   return oldToNew;
 }
 

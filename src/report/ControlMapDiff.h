@@ -1,8 +1,8 @@
 #pragma once
 // What changed between the control maps of two pictures of one shot. Controls are matched
 // first by their identifier paths, which stay the same when a caption or the language changes;
-// then, under parents already matched, as the n-th child of the same class; last by their
-// paths. What is left over was removed or added.
+// then by their paths; last, under parents already matched, as the n-th child of the same class,
+// which finds a control whose caption changed. What is left over was removed or added.
 
 #include <cstdint>
 #include <string>

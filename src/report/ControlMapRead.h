@@ -28,7 +28,7 @@ struct ControlMapReadError {
   std::string field;
 };
 
-inline constexpr size_t kMaxControlMapBytes = size_t{256} << 20;
+inline constexpr size_t kMaxControlMapBytes = size_t{64} << 20;
 inline constexpr int kMaxControlMapNesting = 32;
 
 // The map in `text`, or nullopt with the reason in `error` (may be null). Entries come back in
