@@ -1,8 +1,12 @@
 #include "report/PictureDiff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -39,12 +43,22 @@ Rect BoxOf(const Cell& c) {
   return Rect{c.left, c.top, c.right, c.bottom};
 }
 
-// Whether the `count` pixels differ anywhere: a fixed-length loop the compiler turns into wide
-// compares, without a call per chunk.
-bool ChunkDiffers(const uint32_t* a, const uint32_t* b) {
-  uint32_t any = 0;
-  for (int32_t i = 0; i < kCell; ++i) any |= a[i] ^ b[i];
-  return any != 0;
+// Bit i set where pixel i of the kCell pixels differs.
+uint32_t ChunkMask(const uint32_t* a, const uint32_t* b) {
+#if defined(__SSE2__)
+  uint32_t same = 0;
+  for (int32_t i = 0; i < kCell; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i equal = _mm_cmpeq_epi32(x, y);
+    same |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(equal))) << i;
+  }
+  return ~same & ((1u << kCell) - 1);
+#else
+  uint32_t mask = 0;
+  for (int32_t i = 0; i < kCell; ++i) mask |= uint32_t(a[i] != b[i]) << i;
+  return mask;
+#endif
 }
 
 // The ignored spans of row y, as [left, right) pairs.
@@ -205,8 +219,21 @@ PictureDiff ComparePictures(const ComparedPicture& before, const ComparedPicture
     const int32_t cy = y / kCell;
     for (int32_t c = 0; c < wholeChunks; ++c) {
       const int32_t x0 = c * kCell;
-      if (!ChunkDiffers(a + x0, b + x0)) continue;
-      MarkChunk(a, b, x0, x0 + kCell, y, spans, grid.At(c, cy));
+      uint32_t mask = ChunkMask(a + x0, b + x0);
+      if (mask == 0) continue;
+      for (const Rect& r : spans) {
+        for (int32_t x = std::max(r.left, x0); x < std::min(r.right, x0 + kCell); ++x) {
+          mask &= ~(1u << (x - x0));
+        }
+      }
+      if (mask == 0) continue;
+      Cell part;
+      part.left = x0 + std::countr_zero(mask);
+      part.right = x0 + 32 - std::countl_zero(mask);
+      part.top = y;
+      part.bottom = y + 1;
+      part.pixels = uint64_t(std::popcount(mask));
+      AddToCell(grid.At(c, cy), part);
     }
     if (wholeChunks * kCell < width) {
       MarkChunk(a, b, wholeChunks * kCell, width, y, spans, grid.At(wholeChunks, cy));
@@ -220,11 +247,24 @@ PictureDiff ComparePictures(const ComparedPicture& before, const ComparedPicture
     grid = Coarsen(grid);
     groups = Groups(grid);
   }
-  int64_t gap = kChangedAreaGap;
-  MergeCloserThan(groups, gap);
+  MergeCloserThan(groups, kChangedAreaGap);
+  // Past the most boxes a reader can take in, the two closest become one, until few are left.
   while (groups.size() > kMaxChangedAreas) {
-    gap *= 2;
-    MergeCloserThan(groups, gap);
+    size_t first = 0, second = 1;
+    int64_t closest = INT64_MAX;
+    for (size_t i = 0; i < groups.size(); ++i) {
+      for (size_t j = i + 1; j < groups.size(); ++j) {
+        const int64_t gap = GapBetween(groups[i], groups[j]);
+        if (gap < closest) {
+          closest = gap;
+          first = i;
+          second = j;
+        }
+      }
+    }
+    AddToCell(groups[first], groups[second]);
+    groups.erase(groups.begin() + std::ptrdiff_t(second));
+    MergeCloserThan(groups, kChangedAreaGap);
   }
   std::sort(groups.begin(), groups.end(), [](const Cell& l, const Cell& r) {
     return l.top != r.top ? l.top < r.top : l.left < r.left;

@@ -48,7 +48,7 @@ struct PictureDiff {
 // 16-pixel cells, so changes in neighbouring cells are always one box, even a little farther
 // apart.
 inline constexpr int32_t kChangedAreaGap = 16;
-// More boxes than this are merged across wider gaps until this many remain at most.
+// More boxes than this are merged, the closest two first, until this many remain.
 inline constexpr size_t kMaxChangedAreas = 8;
 
 // Compares `before` with `after`. Pixels inside `ignore` (rectangles in the new picture's

@@ -289,3 +289,26 @@ TEST(PictureDiff, TheDiffPictureShowsChangesOverTheFadedOldPicture) {
   const ComparedPicture empty;
   EXPECT_FALSE(DrawDiffPicture(empty, after, ComparePictures(empty, after, nullptr), block));
 }
+
+TEST(PictureDiff, PastTheMostBoxesTheClosestAreMergedFirst) {
+  const ComparedPicture before = Noise(2000, 40, 11);
+  // Ten dots 200 pixels apart, but the sixth 50 pixels after the fifth and the ninth 60 after
+  // the eighth: two merges leave eight boxes.
+  std::vector<Rect> dots;
+  for (int32_t i = 0; i < 10; ++i) {
+    int32_t x = 200 * i;
+    if (i == 5) x = 200 * 4 + 51;
+    if (i == 8) x = 200 * 7 + 61;
+    dots.push_back({x, 20, x + 1, 21});
+  }
+  const PictureDiff diff = ComparePictures(before, Changed(before, dots), nullptr);
+  std::vector<Rect> expected;
+  for (int32_t i = 0; i < 10; ++i) {
+    if (i == 5 || i == 8) continue;
+    Rect box = dots[size_t(i)];
+    if (i == 4 || i == 7) box.right = dots[size_t(i) + 1].right;
+    expected.push_back(box);
+  }
+  EXPECT_EQ(Boxes(diff), expected);
+  EXPECT_EQ(diff.changedPixels, 10u);
+}
