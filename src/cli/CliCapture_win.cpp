@@ -8,6 +8,7 @@
 #include "capture/ControlMap.h"
 #include "capture/ControlPath.h"
 #include "capture/ControlSnapshot.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CaptureClock.h"
@@ -36,7 +37,10 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   clock.Restart();
   FirstQueryMark windows;
-  const bool grabbed = document.Capture(target, options.cursor, windows);
+  LiveElementSource elements;
+  const bool grabbed = options.accessible
+                           ? document.Capture(target, options.cursor, windows, elements)
+                           : document.Capture(target, options.cursor, windows);
   if (windows.At() != 0) clock.MarkAt("grab", windows.At());
   clock.Mark("walk");
   if (!grabbed || !IsWindow(target) || !document.HasPicture()) {
