@@ -9,6 +9,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CliCapture.h"
+#include "cli/CliDiff.h"
 #include "cli/CliShoot.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
@@ -88,7 +89,7 @@ int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_vie
     case CliCommand::kTree: return RunTree(options, output);
     case CliCommand::kCapture: return RunCapture(options, output);
     case CliCommand::kShoot: return RunShoot(options, output);
-    case CliCommand::kDiff: break;
+    case CliCommand::kDiff: return RunDiff(options, output);
     case CliCommand::kWindow:
     case CliCommand::kOpenFile: break;
   }

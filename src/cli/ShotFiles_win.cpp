@@ -5,6 +5,9 @@
 #include "capture/ControlPath.h"
 #include "cli/CaptureClock.h"
 #include "document/PictureDocument.h"
+#include "report/ChangeReport.h"
+#include "report/ReportLabels.h"
+#include "report/ReportWriter.h"
 #include "shot/ShotRender.h"
 #include "cli/CliRun.h"
 #include "resource.h"
@@ -176,5 +179,28 @@ int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& sco
     const std::string text = LegendMarkdown(legend);
     files.push_back(OutputFile{outputs.legend, {text.begin(), text.end()}});
   }
+  return kCliDone;
+}
+
+int WriteReportFolder(const RunReport& report, const std::u16string& folder, CliOutput& output) {
+  for (const ReportFile& file : WriteReport(report, LoadReportLabels())) {
+    std::u16string path = folder + u"\\" + file.name;
+    for (char16_t& c : path) {
+      if (c == u'/') c = u'\\';
+    }
+    // The report's folder and its picture folder are made as needed.
+    for (size_t at = path.find(u'\\', 1); at != std::u16string::npos; at = path.find(u'\\', at + 1)) {
+      const std::wstring parent = ToWide(path.substr(0, at));
+      if (parent.size() > 2 || (parent.size() == 2 && parent[1] != L':')) {
+        CreateDirectoryW(parent.c_str(), nullptr);
+      }
+    }
+    DWORD error = 0;
+    if (!WriteFileReplacing(ToWide(path), file.bytes, error)) {
+      Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
+      return kCliWriteFailed;
+    }
+  }
+  Report(output, IDS_SHOOT_REPORT_WRITTEN, folder + u"\\report.html");
   return kCliDone;
 }
