@@ -10,6 +10,7 @@ project header is reported. The order, lowest first:
     image                   the packed DIB, its GDI bridge, the kernels
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
+    automation              steps run on another program before a shot: clicks, keys, waits
     document                the picture document: every picture step, no window
     view                    the picture view and the selection-frame window
     cli                     the command line
@@ -39,10 +40,12 @@ ALLOWED = {
     "capture": BASE | {"ui", "image"},
     "transfer": BASE | {"ui", "image"},
     "cursor": BASE | {"ui", "image"},
-    "document": BASE | {"ui", "image", "capture", "transfer", "cursor"},
-    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "document"},
-    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "document"},
-    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "document", "view", "cli"},
+    "automation": BASE | {"ui", "image", "capture"},
+    "document": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation"},
+    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "document"},
+    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "document"},
+    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "document",
+                   "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.
 EXCEPTIONS = {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "cli/UiStepArgs.h"
 #include "resource.h"
 
 namespace {
@@ -130,6 +131,10 @@ enum class Option {
   kOut,
   kMap,
   kTimings,
+  kWait,
+  kPopups,
+  kShowCaret,
+  kInactive,
 };
 
 struct KnownOption {
@@ -154,12 +159,17 @@ constexpr KnownOption kOptions[] = {
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
     {u"--timings", Option::kTimings, false},
+    {u"--wait", Option::kWait, true},
+    {u"--popups", Option::kPopups, false},
+    {u"--show-caret", Option::kShowCaret, false},
+    {u"--inactive", Option::kInactive, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
   switch (command) {
     case CliCommand::kList: return option == Option::kJson;
-    case CliCommand::kTree: return option == Option::kJson || option == Option::kWindow;
+    case CliCommand::kTree:
+      return option == Option::kJson || option == Option::kWindow || option == Option::kWait;
     case CliCommand::kCapture: return option != Option::kJson;
     default: return false;
   }
@@ -355,6 +365,15 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
+      case Option::kWait: {
+        const std::optional<uint32_t> wait = ParseSeconds(value, kMaxWaitMilliseconds);
+        if (!wait) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.waitMilliseconds = *wait;
+        break;
+      }
+      case Option::kPopups: o.popups = true; break;
+      case Option::kShowCaret: o.showCaret = true; break;
+      case Option::kInactive: o.inactive = true; break;
       case Option::kBits: {
         const std::optional<CliStep> step = ParseBits(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -428,6 +447,7 @@ CliParse ParseCommandLine(std::span<const std::u16string> args) {
   else if (first == u"capture")
     command = CliCommand::kCapture;
   if (command != CliCommand::kWindow) return ParseSubCommand(command, args);
+  if (first == u"do") return ParseDoCommand(args);
 
   if (IsHelp(first) || first == u"--version") {
     if (args.size() > 1) return Refuse(IDS_CLI_EXTRA_ARGUMENT, args[1]);

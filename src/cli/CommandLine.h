@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "text/PathText.h"
+#include "automation/UiStep.h"
 #include "geometry/Rect.h"
+#include "text/PathText.h"
 
 // Exit codes of a command-line run.
 enum CliExitCode : int {
@@ -22,7 +23,7 @@ enum CliExitCode : int {
   kCliWriteFailed = 4,    // a file could not be written
 };
 
-enum class CliCommand { kWindow, kOpenFile, kHelp, kVersion, kList, kTree, kCapture };
+enum class CliCommand { kWindow, kOpenFile, kHelp, kVersion, kList, kTree, kCapture, kDo };
 
 // One picture step of `capture`, applied in the order given.
 struct CliStep {
@@ -59,6 +60,16 @@ struct CliOptions {
   // --control, --range, --out and --map joins the shot being gathered; one whose place there
   // is taken starts the next shot once that one has its --out.
   std::vector<CliShot> shots;
+  // tree, capture, do: how long to wait for the window (and capture's controls) to appear.
+  uint32_t waitMilliseconds = 0;
+  // capture: the target's pop-ups join the picture; the caret stays as it blinks; the window
+  // is shot inactive.
+  bool popups = false;
+  bool showCaret = false;
+  bool inactive = false;
+  // do: the steps, and how long each may take.
+  std::vector<UiStep> uiSteps;
+  uint32_t stepTimeoutMilliseconds = kDefaultUiStepTimeoutMilliseconds;
 };
 
 // A refusal: a string resource with %1 (and %2) for `argument` (and `value`).
