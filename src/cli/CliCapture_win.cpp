@@ -12,6 +12,7 @@
 #include "capture/ScreenArea.h"
 #include "cli/CaptureClock.h"
 #include "cli/CliRun.h"
+#include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "document/PictureDocument.h"
 #include "text/MarkupText.h"
@@ -179,7 +180,7 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
   StageClock clock;
   clock.AddStartup();
   HWND target = nullptr;
-  if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
+  if (const int code = FindCaptureWindowWaiting(options, output, target); code != kCliDone) {
     return code;
   }
   clock.Mark("find");

@@ -8,6 +8,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CliCapture.h"
+#include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
@@ -30,7 +31,7 @@ int RunList(const CliOptions& options, CliOutput& output) {
 
 int RunTree(const CliOptions& options, CliOutput& output) {
   HWND target = nullptr;
-  if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
+  if (const int code = FindCaptureWindowWaiting(options, output, target); code != kCliDone) {
     return code;
   }
   LiveWindowSource windows;
@@ -67,22 +68,23 @@ int RunCommandLine(std::span<const std::u16string> args, CliOutput& output,
   const CliParse parsed = ParseCommandLine(args);
   if (parsed.error) {
     WriteMessage(output, *parsed.error);
-    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+    output.Err(Utf8FromUtf16(UsageText()));
     return kCliUsage;
   }
   const CliOptions& options = parsed.options;
   switch (options.command) {
     case CliCommand::kHelp:
-      output.Out(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+      output.Out(Utf8FromUtf16(UsageText()));
       return kCliDone;
     case CliCommand::kVersion: output.Out(VersionLine(version)); return kCliDone;
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);
     case CliCommand::kCapture: return RunCapture(options, output);
+    case CliCommand::kDo: return RunDo(options, output);
     case CliCommand::kWindow:
     case CliCommand::kOpenFile: break;
   }
-  output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+  output.Err(Utf8FromUtf16(UsageText()));
   return kCliUsage;
 }
 

@@ -1,42 +1,12 @@
 #include "cli/CliWindows.h"
 
-#include "capture/CaptureTargetList.h"
-#include "capture/ControlItemText.h"
 #include "capture/LiveWindowSource.h"
-#include "capture/ScreenArea.h"
 #include "cli/CliRun.h"
+#include "cli/CliSteps.h"
 #include "cli/CommandLine.h"
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
 #include "resource.h"
-
-std::vector<WindowFacts> ListCaptureWindows() {
-  const LiveWindowSource windows;
-  const Rect screen = RectOf(GetScreenArea());
-  // The list's own entry texts are not printed; the listing shows titles and classes.
-  const std::vector<CaptureTarget> targets =
-      ListCaptureTargets(windows, screen, kNoWindow, {}, CaptureListTexts{u"", u""});
-  std::vector<WindowFacts> facts;
-  for (const CaptureTarget& target : targets) {
-    WindowFacts f;
-    f.window = target.window;
-    f.desktop = target.window == windows.DesktopWindow();
-    const std::optional<std::u16string> className = windows.ClassName(target.window);
-    const std::optional<Rect> bounds =
-        f.desktop ? std::optional<Rect>(screen) : windows.FrameBounds(target.window);
-    std::optional<std::u16string> caption =
-        f.desktop ? std::u16string() : windows.Caption(target.window);
-    DWORD processId = 0;
-    const DWORD thread = GetWindowThreadProcessId(HwndOf(target.window), &processId);
-    if (!className || !bounds || !caption || (thread == 0 && !f.desktop)) continue;
-    f.className = *className;
-    f.title = std::u16string(CutText(*caption, kTargetTextUnits));
-    f.processId = processId;
-    f.rect = *bounds;
-    facts.push_back(std::move(f));
-  }
-  return facts;
-}
 
 int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target) {
   const std::optional<WindowSelector> parsed = ParseWindowSelector(selector);
@@ -44,7 +14,7 @@ int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& t
     output.Err(
         Utf8FromUtf16(FillMessage(LoadResourceText(IDS_CLI_BAD_VALUE), u"--window", selector)) +
         "\n");
-    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+    output.Err(Utf8FromUtf16(UsageText()));
     return kCliUsage;
   }
   const std::vector<WindowFacts> windows = ListCaptureWindows();

@@ -1,10 +1,11 @@
 // The sample window as a program of its own, for the command-line tests that capture another
 // process's window from a shell:
 //
-//   zephic_sample_window TITLE X Y LIFETIME_MS [OFFSCREEN_AFTER_MS]
+//   zephic_sample_window TITLE X Y LIFETIME_MS [OFFSCREEN_AFTER_MS] [--states]
 //
 // It shows the window at (X, Y), moves it wholly off the screen after OFFSCREEN_AFTER_MS when
-// given, and closes after LIFETIME_MS.
+// given, and closes after LIFETIME_MS. With --states it has a menu, a filled combo box and a
+// button that opens a dialog (kSampleStates).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -20,13 +21,21 @@ int wmain(int argc, wchar_t** argv) {
                                                       ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES |
                                                       ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  SampleWindow window(argv[1], _wtoi(argv[2]), _wtoi(argv[3]));
+  unsigned extras = 0;
+  DWORD offscreenAfter = MAXDWORD;
+  for (int i = 5; i < argc; ++i) {
+    if (wcscmp(argv[i], L"--states") == 0) {
+      extras |= kSampleStates;
+    } else {
+      offscreenAfter = static_cast<DWORD>(_wtoi(argv[i]));
+    }
+  }
+  SampleWindow window(argv[1], _wtoi(argv[2]), _wtoi(argv[3]), extras);
   if (window.hwnd() == nullptr) return 2;
   const DWORD lifetime = static_cast<DWORD>(_wtoi(argv[4]));
-  const DWORD offscreenAfter = argc > 5 ? static_cast<DWORD>(_wtoi(argv[5])) : MAXDWORD;
   const DWORD start = GetTickCount();
   bool moved = false;
-  while (GetTickCount() - start < lifetime) {
+  while (GetTickCount() - start < lifetime && IsWindow(window.hwnd())) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
