@@ -79,7 +79,23 @@ void CMainFrame::OnHotKey() {
 
 void CMainFrame::CaptureWindow(HWND target) {
   LiveWindowSource windows;
-  m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  // The target is shot as the user left it, but never with another program's window over it:
+  // raised if covered, and refused if that does not uncover it.
+  ShotRules rules;
+  rules.activation = ShotActivation::kAsItIs;
+  if (HWND rectSel = m_view.GetRectSelWindow()) rules.ignored.push_back(rectSel);
+  ShotOutcome outcome;
+  if (target == GetDesktopWindow() ||
+      !m_document.Capture(target, DrawCursorFlag() == 1, windows, rules, outcome)) {
+    if (outcome.problem == ShotProblem::kCovered) {
+      ShowProgramMessage(GetActiveWindow(), IDS_CAPTURE_COVERED_BOX,
+                         std::wstring(outcome.covering.begin(), outcome.covering.end()));
+      return;
+    }
+    // The desktop, a picture that kept changing or a program that stayed busy: taken as the
+    // screen shows it, as before.
+    m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  }
   m_view.OnNewPicture();
   m_wndTree.FillFromSnapshot(m_document.Snapshot());
   if (m_wndTree.RootItem() != nullptr) {

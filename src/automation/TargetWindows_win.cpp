@@ -1,4 +1,5 @@
 #include "automation/TargetWindows.h"
+
 #include "capture/CaptureTargetList.h"
 #include "capture/ControlItemText.h"
 #include "capture/LiveWindowSource.h"

@@ -1,8 +1,9 @@
+#include "automation/UiStepRunner.h"
+
 #include <optional>
 
 #include "automation/KeySequence.h"
 #include "automation/TargetWindows.h"
-#include "automation/UiStepRunner.h"
 #include "capture/ControlPath.h"
 #include "capture/ControlSnapshot.h"
 #include "capture/LiveWindowSource.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The kind of a recorded control: the index of its picture in the control tree's image list
-// (bitmap 134, 27 images of 16 x 16). The kind is guessed from the window class and, for
+// (bitmap 134, 31 images of 16 x 16). The kind is guessed from the window class and, for
 // buttons, scroll bars and up-down controls, from the window style.
 
 #include <cstdint>
@@ -34,9 +34,14 @@ enum ControlKind : int32_t {
   CTLKIND_REBAR = 24,
   CTLKIND_CLIPBOARD = 25,  // only the root of a pasted picture
   CTLKIND_FILE = 26,       // only the root of an opened or dropped file
+  // Pop-ups of the captured window's program, recorded when a shot includes them.
+  CTLKIND_MENU = 27,
+  CTLKIND_DROPDOWNLIST = 28,
+  CTLKIND_TOOLTIP = 29,
+  CTLKIND_MENUITEM = 30,
 };
 
-inline constexpr int32_t kControlKindCount = 27;
+inline constexpr int32_t kControlKindCount = 31;
 
 // The kind of a window of class `className` (as the system reports it) with window style
 // `style`. Class names match whole and regardless of the case of ASCII letters. The captured

@@ -36,6 +36,10 @@ constexpr std::string_view kKindNames[kControlKindCount] = {
     "rebar",
     "clipboard",
     "file",
+    "menu",
+    "drop-down list",
+    "tooltip",
+    "menu item",
 };
 
 std::string RectJson(const Rect& r) {

@@ -1,4 +1,5 @@
 #include "capture/TargetWindow.h"
+
 #include "ui/Handles.h"
 
 uint32_t RemainingUntil(DWORD deadline) {
@@ -40,7 +41,8 @@ bool WaitUntilIdle(HWND window, uint32_t timeoutMilliseconds, int rounds) {
   FileHandle process(
       OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
   // A process without a message queue (a console program) answers WAIT_FAILED: nothing waits.
-  if (process && WaitForInputIdle(process.get(), RemainingUntil(deadline)) == WAIT_TIMEOUT) {
+  // This process is never idle while it waits here.
+  if (processId != GetCurrentProcessId() && process && WaitForInputIdle(process.get(), RemainingUntil(deadline)) == WAIT_TIMEOUT) {
     return false;
   }
   return IsWindow(window) != FALSE;

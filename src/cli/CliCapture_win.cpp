@@ -109,9 +109,12 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   }
   clock.Restart();
   FirstQueryMark windows;
-  const bool grabbed = document.Capture(target, options.cursor, windows);
+  ShotOutcome outcome;
+  const bool grabbed =
+      document.Capture(target, options.cursor, windows, ShotRulesOf(options), outcome);
   if (windows.At() != 0) clock.MarkAt("grab", windows.At());
   clock.Mark("walk");
+  if (const int code = ReportShotProblem(outcome, output); code != kCliDone) return code;
   if (!grabbed || !IsWindow(target) || !document.HasPicture()) {
     Report(output, IsWindow(target) ? IDS_CLI_GRAB_FAILED : IDS_CLI_WINDOW_GONE);
     return kCliCaptureFailed;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/UiStep.h"
+#include "capture/ShotGrab.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
 
@@ -26,6 +27,15 @@ int RunUiStepsForCli(const std::vector<UiStep>& steps, HWND target, uint32_t tim
 // window is there, and for capture until every --control of the shots names one control, before
 // reporting what it found as FindCaptureWindow does.
 int FindCaptureWindowWaiting(const CliOptions& options, CliOutput& output, HWND& target);
+
+// The rules of a shot as capture's options give them: pop-ups on --popups, the caret hidden
+// unless --show-caret, the window active unless --inactive.
+ShotRules ShotRulesOf(const CliOptions& options);
+
+// Reports why a shot was refused (covered, kept changing, not idle) and returns
+// kCliCaptureFailed; kCliDone, reporting nothing, for kNone and kGrabFailed, which the caller
+// reports as before.
+int ReportShotProblem(const ShotOutcome& outcome, CliOutput& output);
 
 // The usage text: the sub-commands, then the steps and the rules of a shot.
 std::u16string UsageText();

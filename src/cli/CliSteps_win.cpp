@@ -1,3 +1,5 @@
+#include "cli/CliSteps.h"
+
 #include "automation/TargetWindows.h"
 #include "automation/UiStepRunner.h"
 #include "capture/ControlPath.h"
@@ -6,7 +8,6 @@
 #include "capture/ScreenArea.h"
 #include "capture/TargetWindow.h"
 #include "cli/CliRun.h"
-#include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "resource.h"
 #include "text/MarkupText.h"
@@ -47,6 +48,34 @@ int FindCaptureWindowWaiting(const CliOptions& options, CliOutput& output, HWND&
     }
   }
   return FindCaptureWindow(options.window, output, target);
+}
+
+ShotRules ShotRulesOf(const CliOptions& options) {
+  ShotRules rules;
+  rules.popups = options.popups;
+  rules.hideCaret = !options.showCaret;
+  rules.activation = options.inactive ? ShotActivation::kInactive : ShotActivation::kActive;
+  return rules;
+}
+
+int ReportShotProblem(const ShotOutcome& outcome, CliOutput& output) {
+  const auto report = [&](int id, std::u16string_view argument) {
+    output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), argument)) + "\n");
+    return kCliCaptureFailed;
+  };
+  switch (outcome.problem) {
+    case ShotProblem::kCovered: return report(IDS_CAPTURE_COVERED, outcome.covering);
+    case ShotProblem::kNotStable: {
+      const Rect& r = outcome.changing;
+      const std::string area = std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                               std::to_string(r.Width()) + "," + std::to_string(r.Height());
+      return report(IDS_CAPTURE_NOT_STABLE, Utf16FromUtf8(area));
+    }
+    case ShotProblem::kNotIdle: return report(IDS_CAPTURE_NOT_IDLE, {});
+    case ShotProblem::kNone:
+    case ShotProblem::kGrabFailed: break;
+  }
+  return kCliDone;
 }
 
 int RunUiStepsForCli(const std::vector<UiStep>& steps, HWND target, uint32_t timeoutMilliseconds,

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "capture/ControlSnapshot.h"
+#include "capture/ShotGrab.h"
 #include "capture/WindowSource.h"
 #include "document/PictureBitmap.h"
 #include "geometry/OrientationMapping.h"
@@ -58,6 +59,14 @@ class PictureDocument {
   // when the pixel copy fails (the grab then holds what it could), as the screen is what the
   // user asked for; the return value says whether the copy worked.
   bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+
+  // Grabs `target` as a shot under `rules` (capture/ShotGrab.h: active or not, idle, in front of
+  // what covered it, without its caret, its pop-ups joined on request, stable) and records its
+  // controls, the pop-ups among them. False with `outcome` saying why and the document as it
+  // was: a picture with another program's window in it is never taken. The desktop is grabbed
+  // as Capture above grabs it.
+  bool Capture(HWND target, bool drawCursor, const WindowSource& windows, const ShotRules& rules,
+               ShotOutcome& outcome);
 
   // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
   // covering it. False, changing nothing, for a null bitmap.

@@ -168,6 +168,25 @@ bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& 
   return copied;
 }
 
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows,
+                              const ShotRules& rules, ShotOutcome& outcome) {
+  outcome = ShotOutcome{};
+  if (target == GetDesktopWindow()) {
+    if (Capture(target, drawCursor, windows)) return true;
+    outcome.problem = ShotProblem::kGrabFailed;
+    return false;
+  }
+  ShotPicture shot;
+  if (!GrabShot(target, drawCursor, rules, shot, outcome)) return false;
+  PictureBitmap grabbed;
+  grabbed.bitmap = std::move(shot.bitmap);
+  grabbed.palette = std::move(shot.palette);
+  SetPicture(std::move(grabbed));
+  snapshot_ = RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
+  if (!shot.popups.empty()) AddPopupsToSnapshot(snapshot_, shot.area, shot.popups);
+  return true;
+}
+
 bool PictureDocument::Adopt(GdiBitmap bitmap, PictureOrigin origin) {
   if (!bitmap) return false;
   PictureBitmap picture;
@@ -337,8 +356,8 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
                                PictureFileType type) const {
   uint32_t top = 0, bottom = 0;
   Rect inLines;
-  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) &&
-      inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
+  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) && inLines.left <= 0 &&
+      inLines.right >= Current().Bounds().right) {
     ScreenDc dc;
     std::vector<uint8_t> headerAndTable;
     std::span<const uint8_t> rows;
