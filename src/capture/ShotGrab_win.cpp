@@ -21,6 +21,7 @@ namespace {
 // enough that a hundred shots stay within seconds.
 constexpr DWORD kStableGapMilliseconds = 40;
 constexpr DWORD kCaretSampleMilliseconds = 10;
+constexpr DWORD kLastIdleMilliseconds = 500;
 constexpr UINT kMenuGetHandle = 0x01E1;  // MN_GETHMENU
 
 std::u16string ClassOf(HWND window) {
@@ -291,7 +292,8 @@ bool GrabShot(HWND target, bool drawCursor, const ShotRules& rules, ShotPicture&
   std::vector<uint32_t> before = PixelsOf(previous.bitmap.get(), width, height);
   while (true) {
     Sleep(kStableGapMilliseconds);
-    if (!WaitUntilIdle(target, RemainingUntil(deadline))) {
+    // Past the deadline the last pair of grabs still gets made, to name what kept changing.
+    if (!WaitUntilIdle(target, RemainingUntil(deadline) + kLastIdleMilliseconds)) {
       return Fail(outcome, ShotProblem::kNotIdle);
     }
     ShotPicture next;

@@ -1,0 +1,512 @@
+// Shots of the states a manual shows, against windows of other processes: steps that open a
+// dialog and type into it, open menus and drop-down lists in the picture and the map, covered
+// windows raised or refused, the caret left out, waiting for a window that comes late.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "automation/UiStepRunner.h"
+#include "capture/ControlPath.h"
+#include "capture/Grab.h"
+#include "capture/LiveWindowSource.h"
+#include "capture/ScreenArea.h"
+#include "capture/ShotArea.h"
+#include "capture/ShotGrab.h"
+#include "cli/CliRun.h"
+#include "cli/SampleWindow.h"
+#include "document/PictureDocument.h"
+#include "geometry/Rect_win.h"
+#include "ui/TestChildren.h"
+#include "ui/WinTestSupport.h"
+
+namespace {
+
+constexpr COLORREF kCoverColour = RGB(200, 30, 160);
+
+void PumpUntil(HWND window, DWORD lifetime) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < lifetime && IsWindow(window)) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+std::wstring Wide(const char* text) {
+  std::wstring wide;
+  for (; *text != 0; ++text) wide += wchar_t(static_cast<unsigned char>(*text));
+  return wide;
+}
+
+// --states-sample TITLE X Y LIFETIME_MS [DELAY_MS]: the sample window with its states, shown
+// after DELAY_MS.
+int StatesSampleMain(int argc, char** argv) {
+  if (argc < 6) return 1;
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES |
+                                                      ICC_HOTKEY_CLASS | ICC_UPDOWN_CLASS |
+                                                      ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES |
+                                                      ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  if (argc > 6) Sleep(DWORD(std::atoi(argv[6])));
+  SampleWindow window(Wide(argv[2]).c_str(), std::atoi(argv[3]), std::atoi(argv[4]), kSampleStates);
+  if (window.hwnd() == nullptr) return 2;
+  PumpUntil(window.hwnd(), DWORD(std::atoi(argv[5])));
+  return 0;
+}
+
+LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HBRUSH brush = CreateSolidBrush(kCoverColour);  // owned-by: deleted right below
+    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+    DeleteObject(brush);
+    return 1;
+  }
+  if (message == WM_TIMER) {
+    // An animation: a band that moves every tick and changes colour every round.
+    HDC dc = GetDC(window);
+    static int step = 0;
+    RECT band{(step % 10) * 8, 0, (step % 10) * 8 + 8, 20};
+    FillRect(dc, &band, GetSysColorBrush((step++ / 10) % 2 != 0 ? COLOR_WINDOW : COLOR_HIGHLIGHT));
+    ReleaseDC(window, dc);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// --cover X Y W H LIFETIME_MS TOPMOST ANIMATED: a plain window of another program, filled with
+// one colour, optionally kept above all others, optionally animated in its top-left corner.
+int CoverMain(int argc, char** argv) {
+  if (argc < 9) return 1;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = CoverProcedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"ZephicTestCover";
+  RegisterClassW(&wc);
+  const bool topmost = std::atoi(argv[7]) != 0;
+  HWND window = CreateWindowExW(topmost ? WS_EX_TOPMOST : 0, wc.lpszClassName, L"ZEPHIC cover",
+                                WS_POPUP | WS_VISIBLE, std::atoi(argv[2]), std::atoi(argv[3]),
+                                std::atoi(argv[4]), std::atoi(argv[5]), nullptr, nullptr,
+                                wc.hInstance, nullptr);
+  if (window == nullptr) return 2;
+  if (std::atoi(argv[8]) != 0) SetTimer(window, 1, 15, nullptr);
+  PumpUntil(window, DWORD(std::atoi(argv[6])));
+  DestroyWindow(window);
+  return 0;
+}
+
+const TestChildRegistration kStatesSample("--states-sample", StatesSampleMain);
+const TestChildRegistration kCover("--cover", CoverMain);
+
+// A child process of this test program, ended with the test.
+class Child {
+ public:
+  explicit Child(const std::wstring& arguments) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
+    STARTUPINFOW startup{sizeof(startup)};
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process_) != FALSE;
+  }
+  ~Child() {
+    if (!started_) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 0);
+      WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+ private:
+  PROCESS_INFORMATION process_{};
+  bool started_ = false;
+};
+
+HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeout = 15000) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeout) {
+    HWND window = FindWindowW(className, title);
+    if (window != nullptr && IsWindowVisible(window)) {
+      Sleep(100);
+      return window;
+    }
+    Sleep(30);
+  }
+  return nullptr;
+}
+
+std::wstring SampleArguments(const wchar_t* title, int x, int y, int delay = 0) {
+  return L"--states-sample \"" + std::wstring(title) + L"\" " + std::to_wstring(x) + L" " +
+         std::to_wstring(y) + L" 60000 " + std::to_wstring(delay);
+}
+
+std::wstring CoverArguments(const Rect& r, bool topmost, bool animated = false) {
+  return L"--cover " + std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " +
+         std::to_wstring(r.Width()) + L" " + std::to_wstring(r.Height()) + L" 60000 " +
+         (topmost ? L"1" : L"0") + L" " + (animated ? L"1" : L"0");
+}
+
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObjectW(bitmap, sizeof(bm), &bm);
+  std::vector<uint32_t> pixels(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+  BITMAPINFO info{};
+  info.bmiHeader =
+      BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB};
+  HDC screen = GetDC(nullptr);
+  GetDIBits(screen, bitmap, 0, UINT(bm.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// What the screen shows of `area` now.
+std::vector<uint32_t> ScreenPixels(const Rect& area) {
+  GdiBitmap bitmap;
+  GdiPalette palette;
+  if (!GrabScreenRect(area, bitmap, palette, 0)) return {};
+  return PixelsOf(bitmap.get());
+}
+
+Rect WindowRectOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return RectOf(r);
+}
+
+UiStep Step(UiStepKind kind, std::u16string text = {}, std::u16string window = {}) {
+  UiStep step{kind, std::move(text)};
+  step.window = std::move(window);
+  return step;
+}
+
+std::wstring EditText(HWND dialog) {
+  wchar_t text[100] = {};
+  SendMessageW(GetDlgItem(dialog, kSampleDialogEditId), WM_GETTEXT, 100,
+               reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// The entries of `kind` in the snapshot, in screen coordinates.
+std::vector<Rect> EntriesOfKind(const ControlSnapshot& snapshot, ControlKind kind) {
+  std::vector<Rect> rects;
+  for (const ControlItem& item : snapshot.items) {
+    if (item.kind != kind) continue;
+    const Rect r = snapshot.controlRects[item.entry];
+    rects.push_back(OffsetRectBy(r, -snapshot.captureOffset.x, -snapshot.captureOffset.y));
+  }
+  return rects;
+}
+
+}  // namespace
+
+TEST(ShotStates, StepsOpenADialogTypeIntoItAndCloseIt) {
+  const wchar_t* kTitle = L"ZEPHIC steps sample";
+  Child sample(SampleArguments(kTitle, 60, 60));
+  HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
+  ASSERT_NE(target, nullptr);
+
+  const std::vector<UiStep> open = {
+      Step(UiStepKind::kClick, u"\"Options...\":Button"),
+      Step(UiStepKind::kWait, u"Sample options"),
+      Step(UiStepKind::kType, u"hello", u"Sample options"),
+      Step(UiStepKind::kKeys, u"Backspace Shift+A", u"Sample options"),
+  };
+  const UiRunResult opened = RunUiSteps(open, target, 10000);
+  ASSERT_EQ(opened.status, UiRunStatus::kDone)
+      << std::string(opened.message.begin(), opened.message.end());
+  // No sleep: each step returned once the program had handled it.
+  HWND dialog = FindWindowW(L"#32770", kSampleDialogTitle);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(EditText(dialog), L"hellA");
+
+  const UiRunResult closed =
+      RunUiSteps({Step(UiStepKind::kClose, u"Sample options")}, target, 10000);
+  EXPECT_EQ(closed.status, UiRunStatus::kDone);
+  EXPECT_EQ(FindWindowW(L"#32770", kSampleDialogTitle), nullptr);
+  EXPECT_TRUE(IsWindowVisible(target));
+}
+
+TEST(ShotStates, AStepThatCannotFinishFailsNamingIt) {
+  const wchar_t* kTitle = L"ZEPHIC failing steps sample";
+  Child sample(SampleArguments(kTitle, 80, 80));
+  HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
+  ASSERT_NE(target, nullptr);
+  struct Case {
+    const char* name;
+    std::vector<UiStep> steps;
+    UiRunStatus status;
+    size_t failedStep;
+  };
+  UiStep outside = Step(UiStepKind::kClick, u"\"OK\":Button");
+  outside.at = Point{500, 5};
+  const std::vector<Case> cases = {
+      {"no such control",
+       {Step(UiStepKind::kSleep), Step(UiStepKind::kClick, u"\"Nope\":Button")},
+       UiRunStatus::kNotFound,
+       1},
+      {"a window that never comes",
+       {Step(UiStepKind::kWait, u"title~Never there")},
+       UiRunStatus::kNotFound,
+       0},
+      {"a window that does not go",
+       {Step(UiStepKind::kGone, u"ZEPHIC failing steps sample")},
+       UiRunStatus::kFailed,
+       0},
+      {"a point outside the control", {outside}, UiRunStatus::kFailed, 0},
+      {"another window that is not there",
+       {Step(UiStepKind::kKeys, u"Tab", u"title~Not there either")},
+       UiRunStatus::kNotFound,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UiRunResult result = RunUiSteps(c.steps, target, 400);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.failedStep, c.failedStep);
+    const std::string number = std::to_string(c.failedStep + 1);
+    const std::u16string named = std::u16string(number.begin(), number.end()) + u" (" +
+                                 DescribeUiStep(c.steps[c.failedStep]) + u")";
+    EXPECT_NE(result.message.find(named), std::u16string::npos);
+  }
+}
+
+TEST(ShotStates, OpenMenusAndListsArePartOfThePictureAndTheMap) {
+  const wchar_t* kTitle = L"ZEPHIC pop-up sample";
+  Child sample(SampleArguments(kTitle, 100, 90));
+  HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
+  ASSERT_NE(target, nullptr);
+  struct Case {
+    const char* name;
+    std::vector<UiStep> steps;
+    const wchar_t* popupClass;
+    ControlKind kind;
+  };
+  const Case cases[] = {
+      {"the File menu opened by keys",
+       {Step(UiStepKind::kKeys, u"Alt+F")},
+       L"#32768",
+       CTLKIND_MENU},
+      {"the combo box's list opened by a click",
+       {Step(UiStepKind::kClick, u"\"\":ComboBox")},
+       L"ComboLBox",
+       CTLKIND_DROPDOWNLIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunUiSteps(c.steps, target, 10000).status, UiRunStatus::kDone);
+    HWND popup = WaitForWindow(c.popupClass, nullptr);
+    ASSERT_NE(popup, nullptr);
+    const Rect popupRect = WindowRectOf(popup);
+    const Rect area = UnionOfRects(WindowRectOf(target), popupRect);
+
+    PictureDocument document;
+    LiveWindowSource windows;
+    ShotRules rules;
+    rules.popups = true;
+    ShotOutcome outcome;
+    ASSERT_TRUE(document.Capture(target, false, windows, rules, outcome));
+    // One pass over the union of the window and its pop-up, as the screen shows it.
+    EXPECT_EQ(document.CapturedRect(), (Rect{0, 0, int32_t(area.Width()), int32_t(area.Height())}));
+    EXPECT_TRUE(PixelsOf(document.CurrentBitmap()) == ScreenPixels(area));
+    EXPECT_EQ(EntriesOfKind(document.Snapshot(), c.kind), std::vector<Rect>{popupRect});
+    // The pop-up hangs under the root, and the window's own entries moved with the picture.
+    const std::vector<uint32_t> named = ResolveControlPath(
+        document.Snapshot(),
+        u"\"\":" + std::u16string(c.popupClass, c.popupClass + wcslen(c.popupClass)));
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(document.Snapshot().items[named[0]].parent, 0);
+    EXPECT_EQ(EntriesOfKind(document.Snapshot(), CTLKIND_WINDOW).front(), WindowRectOf(target));
+
+    // Without the rule the same window is the window alone.
+    PictureDocument alone;
+    ShotOutcome plain;
+    ASSERT_TRUE(alone.Capture(target, false, windows, ShotRules{}, plain));
+    EXPECT_TRUE(EntriesOfKind(alone.Snapshot(), c.kind).empty());
+    const Rect bounds = WindowRectOf(target);
+    EXPECT_EQ(alone.CapturedRect(),
+              (Rect{0, 0, int32_t(bounds.Width()), int32_t(bounds.Height())}));
+    ASSERT_EQ(RunUiSteps({Step(UiStepKind::kKeys, u"Esc Esc")}, target, 10000).status,
+              UiRunStatus::kDone);
+  }
+}
+
+TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
+  const wchar_t* kTitle = L"ZEPHIC covered sample";
+  Child sample(SampleArguments(kTitle, 120, 100));
+  HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
+  ASSERT_NE(target, nullptr);
+  const Rect bounds = WindowRectOf(target);
+  PictureDocument uncovered;
+  LiveWindowSource windows;
+  ShotOutcome first;
+  ASSERT_TRUE(uncovered.Capture(target, false, windows, ShotRules{}, first));
+  const std::vector<uint32_t> expected = PixelsOf(uncovered.CurrentBitmap());
+
+  struct Case {
+    const char* name;
+    Rect cover;
+    bool topmost;
+  };
+  const Case cases[] = {
+      {"partly covered",
+       Rect{bounds.left + 200, bounds.top + 150, bounds.left + 700, bounds.top + 600}, false},
+      {"wholly covered",
+       Rect{bounds.left - 20, bounds.top - 20, bounds.right + 20, bounds.bottom + 20}, false},
+      {"partly covered by a window kept on top",
+       Rect{bounds.left + 200, bounds.top + 150, bounds.left + 700, bounds.top + 600}, true},
+      {"wholly covered by a window kept on top",
+       Rect{bounds.left - 20, bounds.top - 20, bounds.right + 20, bounds.bottom + 20}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Child cover(CoverArguments(c.cover, c.topmost));
+    HWND coverWindow = WaitForWindow(L"ZephicTestCover", L"ZEPHIC cover");
+    ASSERT_NE(coverWindow, nullptr);
+    SetWindowPos(coverWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PumpMessages(200);
+
+    PictureDocument document;
+    ShotOutcome outcome;
+    const bool taken = document.Capture(target, false, windows, ShotRules{}, outcome);
+    if (c.topmost) {
+      EXPECT_FALSE(taken);
+      EXPECT_EQ(outcome.problem, ShotProblem::kCovered);
+      EXPECT_EQ(outcome.covering, u"\"ZEPHIC cover\":ZephicTestCover");
+      EXPECT_FALSE(document.HasPicture());
+      // Through the command line: exit code 3, the covering window named.
+      std::vector<std::u16string> args = {u"capture", u"--window", u"ZEPHIC covered sample",
+                                          u"--out", u"never-written.png"};
+      class Output final : public CliOutput {
+       public:
+        void Out(std::string_view) override {}
+        void Err(std::string_view text) override { err.append(text); }
+        std::string err;
+      } output;
+      EXPECT_EQ(RunCommandLine(args, output, u"1.0"), 3);
+      EXPECT_NE(output.err.find("\"ZEPHIC cover\":ZephicTestCover"), std::string::npos);
+      EXPECT_EQ(GetFileAttributesW(L"never-written.png"), INVALID_FILE_ATTRIBUTES);
+    } else {
+      ASSERT_TRUE(taken) << int(outcome.problem);
+      EXPECT_TRUE(PixelsOf(document.CurrentBitmap()) == expected);
+    }
+    // The covering window is left where it was.
+    EXPECT_TRUE(IsWindowVisible(coverWindow));
+    EXPECT_EQ(WindowRectOf(coverWindow), c.cover);
+  }
+}
+
+TEST(ShotStates, TheShotIsActiveOrInactiveAsAskedAndWithoutTheCaret) {
+  const wchar_t* kTitle = L"ZEPHIC caret sample";
+  Child sample(SampleArguments(kTitle, 140, 110));
+  HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
+  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(RunUiSteps({Step(UiStepKind::kClick, u"\"Options...\":Button"),
+                        Step(UiStepKind::kWait, u"Sample options"),
+                        Step(UiStepKind::kType, u"caret", u"Sample options")},
+                       target, 10000)
+                .status,
+            UiRunStatus::kDone);
+  HWND dialog = FindWindowW(L"#32770", kSampleDialogTitle);
+  ASSERT_NE(dialog, nullptr);
+  LiveWindowSource windows;
+
+  // Shots a quarter of a blink apart: the caret blinks, the pictures do not.
+  std::vector<std::vector<uint32_t>> hidden;
+  for (int i = 0; i < 4; ++i) {
+    PictureDocument document;
+    ShotOutcome outcome;
+    ASSERT_TRUE(document.Capture(dialog, false, windows, ShotRules{}, outcome));
+    hidden.push_back(PixelsOf(document.CurrentBitmap()));
+    Sleep(GetCaretBlinkTime() / 4);
+  }
+  for (size_t i = 1; i < hidden.size(); ++i) EXPECT_TRUE(hidden[i] == hidden[0]) << i;
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+
+  // With the caret shown, shots over two blinks catch it in both looks.
+  ShotRules showing;
+  showing.hideCaret = false;
+  bool differed = false;
+  for (int i = 0; i < 8 && !differed; ++i) {
+    PictureDocument document;
+    ShotOutcome outcome;
+    ASSERT_TRUE(document.Capture(dialog, false, windows, showing, outcome));
+    differed = PixelsOf(document.CurrentBitmap()) != hidden[0];
+    Sleep(GetCaretBlinkTime() / 4);
+  }
+  EXPECT_TRUE(differed);
+  // The caret is still there afterwards, in the edit.
+  GUITHREADINFO gui{sizeof(gui)};
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &gui));
+  EXPECT_EQ(gui.hwndCaret, GetDlgItem(dialog, kSampleDialogEditId));
+
+  ShotRules inactive;
+  inactive.activation = ShotActivation::kInactive;
+  PictureDocument document;
+  ShotOutcome outcome;
+  ASSERT_TRUE(document.Capture(dialog, false, windows, inactive, outcome));
+  EXPECT_NE(GetForegroundWindow(), dialog);
+  ASSERT_TRUE(document.Capture(dialog, false, windows, ShotRules{}, outcome));
+  EXPECT_EQ(GetForegroundWindow(), dialog);
+}
+
+TEST(ShotStates, APictureThatKeepsChangingFailsNamingTheArea) {
+  const Rect coverRect{300, 300, 500, 400};
+  Child animated(CoverArguments(coverRect, false, true));
+  HWND window = WaitForWindow(L"ZephicTestCover", L"ZEPHIC cover");
+  ASSERT_NE(window, nullptr);
+  LiveWindowSource windows;
+  ShotRules rules;
+  rules.timeoutMilliseconds = 600;
+  PictureDocument document;
+  ShotOutcome outcome;
+  EXPECT_FALSE(document.Capture(window, false, windows, rules, outcome));
+  EXPECT_EQ(outcome.problem, ShotProblem::kNotStable);
+  // The moving band lies in the window's top 20 rows.
+  EXPECT_FALSE(outcome.changing.IsEmpty());
+  EXPECT_LE(outcome.changing.bottom, 20);
+  EXPECT_LE(outcome.changing.right, 80);
+}
+
+TEST(ShotStates, TheCommandLineWaitsForAWindowThatComesLate) {
+  class Output final : public CliOutput {
+   public:
+    void Out(std::string_view text) override { out.append(text); }
+    void Err(std::string_view text) override { err.append(text); }
+    std::string out, err;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {"tree without waiting", {u"tree", u"--window", u"ZEPHIC late sample"}, 2},
+      {"tree waiting", {u"tree", u"--window", u"ZEPHIC late sample", u"--wait", u"20"}, 0},
+      {"do waiting, then a step",
+       {u"do", u"--window", u"ZEPHIC late sample", u"--wait", u"20", u"--click",
+        u"\"Options...\":Button", u"--wait-for", u"Sample options", u"--close", u"Sample options"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Child late(SampleArguments(L"ZEPHIC late sample", 160, 120, 1500));
+    Output output;
+    EXPECT_EQ(RunCommandLine(c.args, output, u"1.0"), c.code) << output.err;
+    if (c.code == 0) {
+      EXPECT_TRUE(output.err.empty()) << output.err;
+    }
+  }
+}
