@@ -95,6 +95,27 @@ Rect DifferenceBounds(std::span<const uint32_t> a, std::span<const uint32_t> b, 
   return bounds.IsEmpty() ? Rect{} : bounds;
 }
 
+bool AgreeOutside(std::span<const uint32_t> a, std::span<const uint32_t> b, int32_t width,
+                  int32_t height, std::span<const Rect> covered) {
+  if (width <= 0 || height <= 0) return false;
+  const size_t count = size_t(width) * size_t(height);
+  if (a.size() < count || b.size() < count) return false;
+  bool compared = false;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      bool hidden = false;
+      for (const Rect& r : covered) {
+        hidden = hidden || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+      }
+      if (hidden) continue;
+      const size_t i = size_t(y) * size_t(width) + size_t(x);
+      if (a[i] != b[i]) return false;
+      compared = true;
+    }
+  }
+  return compared;
+}
+
 int CaretFreeLook(std::span<const uint32_t> first, std::span<const uint32_t> second, int32_t width,
                   int32_t height) {
   if (width < 3 || height <= 0) return 0;

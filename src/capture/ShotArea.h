@@ -41,6 +41,13 @@ Rect UnionOfRects(const Rect& a, const Rect& b);
 Rect DifferenceBounds(std::span<const uint32_t> a, std::span<const uint32_t> b, int32_t width,
                       int32_t height);
 
+// Whether `a` and `b` agree on every pixel outside the `covered` rectangles (picture
+// coordinates), with at least one such pixel: the test that a window's own rendering of itself
+// shows what the screen shows where nothing covers it. False when either holds fewer than
+// width * height pixels.
+bool AgreeOutside(std::span<const uint32_t> a, std::span<const uint32_t> b, int32_t width,
+                  int32_t height, std::span<const Rect> covered);
+
 // Two looks of a caret's rectangle with one pixel column of its surroundings on either side
 // (so `width` is the caret's width plus 2): one with the caret drawn (the pixels inverted),
 // one without. Which one is without: the look whose inner columns lie closer to the columns

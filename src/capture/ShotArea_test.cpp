@@ -121,3 +121,35 @@ TEST(ShotArea, TheCaretFreeLookMatchesItsSurroundings) {
     EXPECT_EQ(CaretFreeLook(with, without, kWidth, kHeight), 1);
   }
 }
+
+TEST(ShotArea, RenderingsAgreeOnlyWhereNothingCoversThem) {
+  constexpr int32_t kWidth = 6, kHeight = 4;
+  std::vector<uint32_t> screen(kWidth * kHeight);
+  for (size_t i = 0; i < screen.size(); ++i) screen[i] = uint32_t(i * 7 + 1);
+  std::vector<uint32_t> rendered = screen;
+  // The covered part shows another window on the screen.
+  for (int32_t y = 1; y < 3; ++y) {
+    for (int32_t x = 2; x < 5; ++x) screen[size_t(y * kWidth + x)] = 0xFF00FF;
+  }
+  const std::vector<Rect> covered = {Rect{2, 1, 5, 3}};
+  struct Case {
+    const char* name;
+    std::vector<Rect> covered;
+    Point changed;  // a pixel of the rendering that differs; (-1, -1) for none
+    bool agree;
+  };
+  const std::vector<Case> cases = {
+      {"agree outside the cover", covered, {-1, -1}, true},
+      {"the cover not known", {}, {-1, -1}, false},
+      {"a difference inside the cover", covered, {3, 2}, true},
+      {"a difference outside the cover", covered, {0, 3}, false},
+      {"everything covered", {Rect{0, 0, kWidth, kHeight}}, {-1, -1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> r = rendered;
+    if (c.changed.x >= 0) r[size_t(c.changed.y * kWidth + c.changed.x)] ^= 1;
+    EXPECT_EQ(AgreeOutside(screen, r, kWidth, kHeight, c.covered), c.agree);
+  }
+  EXPECT_FALSE(AgreeOutside(screen, std::vector<uint32_t>(3), kWidth, kHeight, covered));
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "capture/ControlItemText.h"
 #include "capture/ControlKind.h"
@@ -125,8 +127,10 @@ std::vector<HWND> FindPopups(HWND target, const Rect& bounds) {
   return popups;
 }
 
-// The first window above the target that lies over `area` and is not the target's own.
-std::optional<HWND> FindCovering(HWND target, const Rect& area, const std::vector<HWND>& ignored) {
+// The windows above the target that lie over `area` and are not the target's own, topmost
+// first, with their rectangles.
+std::vector<std::pair<HWND, Rect>> FindCovering(HWND target, const Rect& area,
+                                                const std::vector<HWND>& ignored) {
   const DWORD process = ProcessOf(target);
   std::vector<StackedWindow> above;
   std::vector<HWND> handles;
@@ -143,9 +147,15 @@ std::optional<HWND> FindCovering(HWND target, const Rect& area, const std::vecto
     above.push_back(s);
     handles.push_back(w);
   }
-  const std::optional<size_t> covering = FindCoveringWindow(above, area);
-  if (!covering) return std::nullopt;
-  return handles[*covering];
+  std::vector<std::pair<HWND, Rect>> covering;
+  std::span<const StackedWindow> rest(above);
+  size_t offset = 0;
+  while (const std::optional<size_t> next = FindCoveringWindow(rest, area)) {
+    covering.emplace_back(handles[offset + *next], rest[*next].rect);
+    offset += *next + 1;
+    rest = rest.subspan(*next + 1);
+  }
+  return covering;
 }
 
 // The bitmap's pixels as 32-bit values, rows top first.
@@ -223,6 +233,40 @@ void PatchCaret(HBITMAP bitmap, const Rect& area, const CaretFreeArea& caret) {
                     DIB_RGB_COLORS);
 }
 
+// The window's own rendering of itself (PrintWindow) in place of a grab of the screen where
+// other windows cover it, taken only when it shows exactly what the screen shows wherever
+// nothing covers the window: some systems render other programs' windows black or not at all.
+bool PrintedInstead(HWND target, const Rect& area,
+                    const std::vector<std::pair<HWND, Rect>>& covering, ShotPicture& shot) {
+  constexpr UINT kRenderFullContent = 2;  // PW_RENDERFULLCONTENT
+  RECT windowRect{};
+  if (!GetWindowRect(target, &windowRect) || RectOf(windowRect) != area) return false;
+  const int32_t width = int32_t(area.Width()), height = int32_t(area.Height());
+  ShotPicture onScreen;
+  if (!GrabWindow(target, onScreen.bitmap, onScreen.palette, 0)) return false;
+  WindowDc screen(nullptr);
+  if (!screen) return false;
+  GdiBitmap printed(CreateCompatibleBitmap(screen.get(), width, height));
+  MemoryDc memDC(CreateCompatibleDC(screen.get()));
+  if (!printed || !memDC) return false;
+  {
+    SelectGuard select(memDC.get(), printed.get());
+    if (!PrintWindow(target, memDC.get(), kRenderFullContent)) return false;
+  }
+  std::vector<Rect> covered;
+  for (const auto& [window, rect] : covering) {
+    covered.push_back(ScreenToPicture(IntersectRects(rect, area), area));
+  }
+  if (!AgreeOutside(PixelsOf(onScreen.bitmap.get(), width, height),
+                    PixelsOf(printed.get(), width, height), width, height, covered)) {
+    return false;
+  }
+  shot.bitmap = std::move(printed);
+  shot.palette = std::move(onScreen.palette);
+  shot.area = area;
+  return true;
+}
+
 bool Fail(ShotOutcome& outcome, ShotProblem problem) {
   outcome.problem = problem;
   return false;
@@ -264,15 +308,17 @@ bool GrabShot(HWND target, bool drawCursor, const ShotRules& rules, ShotPicture&
   };
   measure();
   if (area.IsEmpty()) return Fail(outcome, ShotProblem::kGrabFailed);
-  if (FindCovering(target, area, rules.ignored)) {
+  if (!FindCovering(target, area, rules.ignored).empty()) {
     // Raised (and activated only as the rule says), then given time to paint what was hidden.
     BringToFront(target, rules.activation == ShotActivation::kActive);
     if (!WaitUntilIdle(target, RemainingUntil(deadline), 8)) {
       return Fail(outcome, ShotProblem::kNotIdle);
     }
     measure();
-    if (const std::optional<HWND> still = FindCovering(target, area, rules.ignored)) {
-      outcome.covering = ControlItemText(CaptionOf(*still), ClassOf(*still));
+    const std::vector<std::pair<HWND, Rect>> still = FindCovering(target, area, rules.ignored);
+    if (!still.empty()) {
+      if (popups.empty() && PrintedInstead(target, area, still, shot)) return true;
+      outcome.covering = ControlItemText(CaptionOf(still[0].first), ClassOf(still[0].first));
       return Fail(outcome, ShotProblem::kCovered);
     }
   }

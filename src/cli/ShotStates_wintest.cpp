@@ -22,23 +22,10 @@
 #include "document/PictureDocument.h"
 #include "geometry/Rect_win.h"
 #include "ui/TestChildren.h"
+#include "ui/TestCover.h"
 #include "ui/WinTestSupport.h"
 
 namespace {
-
-constexpr COLORREF kCoverColour = RGB(200, 30, 160);
-
-void PumpUntil(HWND window, DWORD lifetime) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < lifetime && IsWindow(window)) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
 
 std::wstring Wide(const char* text) {
   std::wstring wide;
@@ -58,82 +45,11 @@ int StatesSampleMain(int argc, char** argv) {
   if (argc > 6) Sleep(DWORD(std::atoi(argv[6])));
   SampleWindow window(Wide(argv[2]).c_str(), std::atoi(argv[3]), std::atoi(argv[4]), kSampleStates);
   if (window.hwnd() == nullptr) return 2;
-  PumpUntil(window.hwnd(), DWORD(std::atoi(argv[5])));
-  return 0;
-}
-
-LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_ERASEBKGND) {
-    RECT client{};
-    GetClientRect(window, &client);
-    HBRUSH brush = CreateSolidBrush(kCoverColour);  // owned-by: deleted right below
-    FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-    DeleteObject(brush);
-    return 1;
-  }
-  if (message == WM_TIMER) {
-    // An animation: a band that moves every tick and changes colour every round.
-    HDC dc = GetDC(window);
-    static int step = 0;
-    RECT band{(step % 10) * 8, 0, (step % 10) * 8 + 8, 20};
-    FillRect(dc, &band, GetSysColorBrush((step++ / 10) % 2 != 0 ? COLOR_WINDOW : COLOR_HIGHLIGHT));
-    ReleaseDC(window, dc);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// --cover X Y W H LIFETIME_MS TOPMOST ANIMATED: a plain window of another program, filled with
-// one colour, optionally kept above all others, optionally animated in its top-left corner.
-int CoverMain(int argc, char** argv) {
-  if (argc < 9) return 1;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = CoverProcedure;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"ZephicTestCover";
-  RegisterClassW(&wc);
-  const bool topmost = std::atoi(argv[7]) != 0;
-  HWND window = CreateWindowExW(topmost ? WS_EX_TOPMOST : 0, wc.lpszClassName, L"ZEPHIC cover",
-                                WS_POPUP | WS_VISIBLE, std::atoi(argv[2]), std::atoi(argv[3]),
-                                std::atoi(argv[4]), std::atoi(argv[5]), nullptr, nullptr,
-                                wc.hInstance, nullptr);
-  if (window == nullptr) return 2;
-  if (std::atoi(argv[8]) != 0) SetTimer(window, 1, 15, nullptr);
-  PumpUntil(window, DWORD(std::atoi(argv[6])));
-  DestroyWindow(window);
+  PumpWhileWindowLives(window.hwnd(), DWORD(std::atoi(argv[5])));
   return 0;
 }
 
 const TestChildRegistration kStatesSample("--states-sample", StatesSampleMain);
-const TestChildRegistration kCover("--cover", CoverMain);
-
-// A child process of this test program, ended with the test.
-class Child {
- public:
-  explicit Child(const std::wstring& arguments) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
-    STARTUPINFOW startup{sizeof(startup)};
-    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &process_) != FALSE;
-  }
-  ~Child() {
-    if (!started_) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 0);
-      WaitForSingleObject(process_.hProcess, 5000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-};
 
 HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeout = 15000) {
   const DWORD start = GetTickCount();
@@ -151,12 +67,6 @@ HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeout
 std::wstring SampleArguments(const wchar_t* title, int x, int y, int delay = 0) {
   return L"--states-sample \"" + std::wstring(title) + L"\" " + std::to_wstring(x) + L" " +
          std::to_wstring(y) + L" 60000 " + std::to_wstring(delay);
-}
-
-std::wstring CoverArguments(const Rect& r, bool topmost, bool animated = false) {
-  return L"--cover " + std::to_wstring(r.left) + L" " + std::to_wstring(r.top) + L" " +
-         std::to_wstring(r.Width()) + L" " + std::to_wstring(r.Height()) + L" 60000 " +
-         (topmost ? L"1" : L"0") + L" " + (animated ? L"1" : L"0");
 }
 
 std::vector<uint32_t> PixelsOf(HBITMAP bitmap) {
@@ -214,7 +124,7 @@ std::vector<Rect> EntriesOfKind(const ControlSnapshot& snapshot, ControlKind kin
 
 TEST(ShotStates, StepsOpenADialogTypeIntoItAndCloseIt) {
   const wchar_t* kTitle = L"ZEPHIC steps sample";
-  Child sample(SampleArguments(kTitle, 60, 60));
+  TestChildProcess sample(SampleArguments(kTitle, 60, 60));
   HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
   ASSERT_NE(target, nullptr);
 
@@ -241,7 +151,7 @@ TEST(ShotStates, StepsOpenADialogTypeIntoItAndCloseIt) {
 
 TEST(ShotStates, AStepThatCannotFinishFailsNamingIt) {
   const wchar_t* kTitle = L"ZEPHIC failing steps sample";
-  Child sample(SampleArguments(kTitle, 80, 80));
+  TestChildProcess sample(SampleArguments(kTitle, 80, 80));
   HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
   ASSERT_NE(target, nullptr);
   struct Case {
@@ -285,7 +195,7 @@ TEST(ShotStates, AStepThatCannotFinishFailsNamingIt) {
 
 TEST(ShotStates, OpenMenusAndListsArePartOfThePictureAndTheMap) {
   const wchar_t* kTitle = L"ZEPHIC pop-up sample";
-  Child sample(SampleArguments(kTitle, 100, 90));
+  TestChildProcess sample(SampleArguments(kTitle, 100, 90));
   HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
   ASSERT_NE(target, nullptr);
   struct Case {
@@ -345,7 +255,7 @@ TEST(ShotStates, OpenMenusAndListsArePartOfThePictureAndTheMap) {
 
 TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
   const wchar_t* kTitle = L"ZEPHIC covered sample";
-  Child sample(SampleArguments(kTitle, 120, 100));
+  TestChildProcess sample(SampleArguments(kTitle, 120, 100));
   HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
   ASSERT_NE(target, nullptr);
   const Rect bounds = WindowRectOf(target);
@@ -372,8 +282,8 @@ TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Child cover(CoverArguments(c.cover, c.topmost));
-    HWND coverWindow = WaitForWindow(L"ZephicTestCover", L"ZEPHIC cover");
+    TestChildProcess cover(TestCoverArguments(c.cover, c.topmost));
+    HWND coverWindow = WaitForWindow(kTestCoverClass, kTestCoverTitle);
     ASSERT_NE(coverWindow, nullptr);
     SetWindowPos(coverWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     PumpMessages(200);
@@ -410,7 +320,7 @@ TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
 
 TEST(ShotStates, TheShotIsActiveOrInactiveAsAskedAndWithoutTheCaret) {
   const wchar_t* kTitle = L"ZEPHIC caret sample";
-  Child sample(SampleArguments(kTitle, 140, 110));
+  TestChildProcess sample(SampleArguments(kTitle, 140, 110));
   HWND target = WaitForWindow(L"ZephicSampleWindow", kTitle);
   ASSERT_NE(target, nullptr);
   ASSERT_EQ(RunUiSteps({Step(UiStepKind::kClick, u"\"Options...\":Button"),
@@ -464,8 +374,8 @@ TEST(ShotStates, TheShotIsActiveOrInactiveAsAskedAndWithoutTheCaret) {
 
 TEST(ShotStates, APictureThatKeepsChangingFailsNamingTheArea) {
   const Rect coverRect{300, 300, 500, 400};
-  Child animated(CoverArguments(coverRect, false, true));
-  HWND window = WaitForWindow(L"ZephicTestCover", L"ZEPHIC cover");
+  TestChildProcess animated(TestCoverArguments(coverRect, false, true));
+  HWND window = WaitForWindow(kTestCoverClass, kTestCoverTitle);
   ASSERT_NE(window, nullptr);
   LiveWindowSource windows;
   ShotRules rules;
@@ -502,7 +412,7 @@ TEST(ShotStates, TheCommandLineWaitsForAWindowThatComesLate) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Child late(SampleArguments(L"ZEPHIC late sample", 160, 120, 1500));
+    TestChildProcess late(SampleArguments(L"ZEPHIC late sample", 160, 120, 1500));
     Output output;
     EXPECT_EQ(RunCommandLine(c.args, output, u"1.0"), c.code) << output.err;
     if (c.code == 0) {
