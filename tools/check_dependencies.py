@@ -11,6 +11,7 @@ project header is reported. The order, lowest first:
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
     automation              steps run on another program before a shot: clicks, keys, waits
+    shot                    a shot: its scope, its steps, the files it writes; the shot list
     document                the picture document: every picture step, no window
     view                    the picture view and the selection-frame window
     cli                     the command line
@@ -41,11 +42,14 @@ ALLOWED = {
     "transfer": BASE | {"ui", "image"},
     "cursor": BASE | {"ui", "image"},
     "automation": BASE | {"ui", "image", "capture"},
-    "document": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation"},
-    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "document"},
-    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "document"},
-    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "document",
-                   "view", "cli"},
+    "shot": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation"},
+    "document": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot"},
+    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot",
+                    "document"},
+    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot",
+                   "document"},
+    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot",
+                   "document", "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.
 EXCEPTIONS = {

@@ -7,10 +7,6 @@
 
 #include "capture/WindowSelector.h"
 
-// The capture dialog's list (the desktop first, then the top-level windows it offers, in
-// z-order) with what a listing shows of each. Windows that close while they are read are left
-// out.
-std::vector<WindowFacts> ListCaptureWindows();
-
-// The windows of that list `selector` matches, in z-order.
+// The windows `selector` matches among those the capture dialog offers (the desktop first,
+// then the top-level windows in z-order). Windows that close while they are read are left out.
 std::vector<HWND> FindWindowsBySelector(const WindowSelector& selector);

@@ -5,7 +5,10 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 
-std::vector<WindowFacts> ListCaptureWindows() {
+namespace {
+
+// What a listing shows of each window the capture dialog offers.
+std::vector<WindowFacts> OfferedWindows() {
   const LiveWindowSource windows;
   const Rect screen = RectOf(GetScreenArea());
   // The list's own entry texts are not printed; the listing shows titles and classes.
@@ -33,8 +36,10 @@ std::vector<WindowFacts> ListCaptureWindows() {
   return facts;
 }
 
+}  // namespace
+
 std::vector<HWND> FindWindowsBySelector(const WindowSelector& selector) {
-  const std::vector<WindowFacts> windows = ListCaptureWindows();
+  const std::vector<WindowFacts> windows = OfferedWindows();
   std::vector<HWND> found;
   for (size_t i : MatchWindows(selector, windows)) found.push_back(HwndOf(windows[i].window));
   return found;

@@ -19,13 +19,15 @@ constexpr DWORD kPollMilliseconds = 100;
 // Whether every --control of the shots names exactly one control of `target` now.
 bool ControlsAreThere(const CliOptions& options, HWND target) {
   bool any = false;
-  for (const CliShot& shot : options.shots) any = any || shot.control.has_value();
+  for (const CliShot& shot : options.shots) any = any || !shot.scope.controls.empty();
   if (!any) return true;
   LiveWindowSource windows;
   const ControlSnapshot snapshot =
       RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
   for (const CliShot& shot : options.shots) {
-    if (shot.control && ResolveControlPath(snapshot, *shot.control).size() != 1) return false;
+    for (const std::u16string& path : shot.scope.controls) {
+      if (ResolveControlPath(snapshot, path).size() != 1) return false;
+    }
   }
   return true;
 }

@@ -305,7 +305,7 @@ TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
         void Err(std::string_view text) override { err.append(text); }
         std::string err;
       } output;
-      EXPECT_EQ(RunCommandLine(args, output, u"1.0"), 3);
+      EXPECT_EQ(RunCommandLine(ParseCommandLine(args, FileExists), output, u"1.0"), 3);
       EXPECT_NE(output.err.find("\"ZEPHIC cover\":ZephicTestCover"), std::string::npos);
       EXPECT_EQ(GetFileAttributesW(L"never-written.png"), INVALID_FILE_ATTRIBUTES);
     } else {
@@ -414,7 +414,7 @@ TEST(ShotStates, TheCommandLineWaitsForAWindowThatComesLate) {
     SCOPED_TRACE(c.name);
     TestChildProcess late(SampleArguments(L"ZEPHIC late sample", 160, 120, 1500));
     Output output;
-    EXPECT_EQ(RunCommandLine(c.args, output, u"1.0"), c.code) << output.err;
+    EXPECT_EQ(RunCommandLine(ParseCommandLine(c.args, FileExists), output, u"1.0"), c.code) << output.err;
     if (c.code == 0) {
       EXPECT_TRUE(output.err.empty()) << output.err;
     }

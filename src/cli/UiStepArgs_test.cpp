@@ -8,9 +8,12 @@
 
 namespace {
 
+// No file exists: a lone argument is never taken for one.
+bool NoFile(std::u16string_view) { return false; }
+
 CliParse Parse(std::initializer_list<std::u16string> args) {
   const std::vector<std::u16string> list(args);
-  return ParseCommandLine(list);
+  return ParseCommandLine(list, NoFile);
 }
 
 UiStep Step(UiStepKind kind, std::u16string text = {}) {
@@ -175,7 +178,7 @@ TEST(UiStepArgs, RefusesWhatCannotRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CliParse p = ParseCommandLine(c.args);
+    const CliParse p = ParseCommandLine(c.args, NoFile);
     ASSERT_TRUE(p.error);
     EXPECT_EQ(*p.error, c.error);
   }
