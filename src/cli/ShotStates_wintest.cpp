@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "automation/UiStepRunner.h"
@@ -414,9 +415,48 @@ TEST(ShotStates, TheCommandLineWaitsForAWindowThatComesLate) {
     SCOPED_TRACE(c.name);
     TestChildProcess late(SampleArguments(L"ZEPHIC late sample", 160, 120, 1500));
     Output output;
-    EXPECT_EQ(RunCommandLine(ParseCommandLine(c.args, FileExists), output, u"1.0"), c.code) << output.err;
+    EXPECT_EQ(RunCommandLine(ParseCommandLine(c.args, FileExists), output, u"1.0"), c.code)
+        << output.err;
     if (c.code == 0) {
       EXPECT_TRUE(output.err.empty()) << output.err;
     }
   }
+}
+
+TEST(ShotStates, MenuItemsAreInTheMapWhereTheSystemTellsThem) {
+  // Menus of this process answer for their items; the sample runs on a thread of its own, so
+  // that it handles the input while the test waits.
+  const wchar_t* kTitle = L"ZEPHIC menu items sample";
+  std::thread owner([kTitle] {
+    SampleWindow window(kTitle, 180, 130, kSampleStates);
+    PumpWhileWindowLives(window.hwnd(), 20000);
+  });
+  HWND found = WaitForWindow(L"ZephicSampleWindow", kTitle);
+  ASSERT_NE(found, nullptr);
+  ASSERT_EQ(RunUiSteps({Step(UiStepKind::kKeys, u"Alt+F")}, found, 10000).status,
+            UiRunStatus::kDone);
+  HWND menu = WaitForWindow(L"#32768", nullptr);
+  ASSERT_NE(menu, nullptr);
+  PictureDocument document;
+  LiveWindowSource windows;
+  ShotRules rules;
+  rules.popups = true;
+  ShotOutcome outcome;
+  ASSERT_TRUE(document.Capture(found, false, windows, rules, outcome));
+  const ControlSnapshot& snapshot = document.Snapshot();
+  const std::vector<uint32_t> menus = ResolveControlPath(snapshot, u"\"\":#32768");
+  ASSERT_EQ(menus.size(), 1u);
+  std::vector<std::u16string> texts;
+  const Rect menuRect = snapshot.controlRects[snapshot.items[menus[0]].entry];
+  for (const ControlItem& item : snapshot.items) {
+    if (item.kind != CTLKIND_MENUITEM) continue;
+    EXPECT_EQ(item.parent, int32_t(menus[0]));
+    const Rect r = snapshot.controlRects[item.entry];
+    EXPECT_EQ(IntersectRects(r, menuRect), r) << "inside its menu";
+    texts.push_back(item.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"\"Options...\":MenuItem", u"\"Exit\":MenuItem"}));
+  PostMessageW(found, WM_CANCELMODE, 0, 0);
+  PostMessageW(found, WM_CLOSE, 0, 0);
+  owner.join();
 }

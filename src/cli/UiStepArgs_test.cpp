@@ -9,7 +9,9 @@
 namespace {
 
 // No file exists: a lone argument is never taken for one.
-bool NoFile(std::u16string_view) { return false; }
+bool NoFile(std::u16string_view) {
+  return false;
+}
 
 CliParse Parse(std::initializer_list<std::u16string> args) {
   const std::vector<std::u16string> list(args);
