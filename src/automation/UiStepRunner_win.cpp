@@ -4,6 +4,7 @@
 
 #include "automation/KeySequence.h"
 #include "automation/TargetWindows.h"
+#include "capture/ControlItemText.h"
 #include "capture/ControlPath.h"
 #include "capture/ControlSnapshot.h"
 #include "capture/LiveWindowSource.h"
@@ -36,6 +37,21 @@ std::u16string Fill(UINT id, std::u16string_view first, std::u16string_view seco
     }
   }
   return out;
+}
+
+// A window as a message names it: "caption":class.
+std::u16string WindowName(HWND window) {
+  wchar_t caption[260] = {};
+  wchar_t className[260] = {};
+  if (window != nullptr) {
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 260, reinterpret_cast<LPARAM>(caption),
+                        SMTO_ABORTIFHUNG, 500, &length);
+    GetClassNameW(window, className, 260);
+  }
+  const auto* c = reinterpret_cast<const char16_t*>(caption);
+  const auto* k = reinterpret_cast<const char16_t*>(className);
+  return ControlItemText(c, k);
 }
 
 class StepRun {
@@ -178,8 +194,9 @@ UiRunResult StepRun::Click() {
   if (auto failed = ControlPoint(window, point)) return *failed;
   // The press must land on the window named, not on one lying over it.
   const HWND under = WindowFromPoint(point);
-  if (under == nullptr || GetAncestor(under, GA_ROOT) != GetAncestor(window, GA_ROOT)) {
-    return Fail(UiRunStatus::kFailed, IDS_STEP_NOT_IN_FRONT);
+  const HWND underRoot = under != nullptr ? GetAncestor(under, GA_ROOT) : nullptr;
+  if (underRoot != GetAncestor(window, GA_ROOT)) {
+    return Fail(UiRunStatus::kFailed, IDS_STEP_POINT_COVERED, WindowName(underRoot));
   }
   if (!SetCursorPos(point.x, point.y)) return Fail(UiRunStatus::kFailed, IDS_STEP_INPUT_REFUSED);
   const bool right = step_.button == UiMouseButton::kRight;

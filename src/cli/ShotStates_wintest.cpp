@@ -192,6 +192,13 @@ TEST(ShotStates, AStepThatCannotFinishFailsNamingIt) {
                                  DescribeUiStep(c.steps[c.failedStep]) + u")";
     EXPECT_NE(result.message.find(named), std::u16string::npos);
   }
+  // A press that would land on another program's window kept on top is not given.
+  TestChildProcess cover(TestCoverArguments(Rect{0, 0, 1280, 1024}, true));
+  ASSERT_NE(WaitForWindow(kTestCoverClass, kTestCoverTitle), nullptr);
+  const UiRunResult covered =
+      RunUiSteps({Step(UiStepKind::kClick, u"\"OK\":Button")}, target, 2000);
+  EXPECT_EQ(covered.status, UiRunStatus::kFailed);
+  EXPECT_NE(covered.message.find(u"\"ZEPHIC cover\":ZephicTestCover"), std::u16string::npos);
 }
 
 TEST(ShotStates, OpenMenusAndListsArePartOfThePictureAndTheMap) {
