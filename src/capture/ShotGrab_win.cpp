@@ -21,7 +21,7 @@ namespace {
 
 // Two grabs this far apart must agree: long enough for a repaint in progress to show, short
 // enough that a hundred shots stay within seconds.
-constexpr DWORD kStableGapMilliseconds = 40;
+constexpr DWORD kStableGapMilliseconds = 20;
 constexpr DWORD kCaretSampleMilliseconds = 10;
 constexpr DWORD kLastIdleMilliseconds = 500;
 constexpr UINT kMenuGetHandle = 0x01E1;  // MN_GETHMENU
