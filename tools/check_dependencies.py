@@ -8,6 +8,7 @@ project header is reported. The order, lowest first:
     text                    path parts and size texts
     ui                      the platform layer: windows, dialogs, handle owners
     image                   the packed DIB, its GDI bridge, the kernels
+    marks                   numbers, frames, spotlights and redaction drawn over a picture
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
     automation              steps run on another program before a shot: clicks, keys, waits
@@ -38,17 +39,19 @@ ALLOWED = {
     "text": {"geometry"},
     "ui": BASE,
     "image": BASE | {"ui"},
-    "capture": BASE | {"ui", "image"},
-    "transfer": BASE | {"ui", "image"},
-    "cursor": BASE | {"ui", "image"},
-    "automation": BASE | {"ui", "image", "capture"},
-    "shot": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation"},
-    "document": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot"},
-    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot",
+    "marks": BASE | {"ui", "image"},
+    "capture": BASE | {"ui", "image", "marks"},
+    "transfer": BASE | {"ui", "image", "marks"},
+    "cursor": BASE | {"ui", "image", "marks"},
+    "automation": BASE | {"ui", "image", "marks", "capture"},
+    "shot": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation"},
+    "document": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation",
+                        "shot"},
+    "view": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation", "shot",
                     "document"},
-    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot",
+    "cli": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation", "shot",
                    "document"},
-    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "automation", "shot",
+    "app": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation", "shot",
                    "document", "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "capture/CapSel.h"
 #include "capture/CaptureOptions.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "resource.h"
 #include "ui/ProgramMessage.h"
@@ -77,16 +78,20 @@ void CMainFrame::OnHotKey() {
   UnregisterHotKey(hwnd(), kCaptureHotKeyId);
 }
 
+void CMainFrame::OnCaptureAccessible() { g_bAccessible = g_bAccessible != 0 ? 0 : 1; }
+
 void CMainFrame::CaptureWindow(HWND target) {
   LiveWindowSource windows;
+  LiveElementSource elements;
   // The target is shot as the user left it, but never with another program's window over it:
   // raised if covered, and refused if that does not uncover it.
   ShotRules rules;
   rules.activation = ShotActivation::kAsItIs;
   if (HWND rectSel = m_view.GetRectSelWindow()) rules.ignored.push_back(rectSel);
   ShotOutcome outcome;
+  ElementSource* withElements = g_bAccessible != 0 ? &elements : nullptr;
   if (target == GetDesktopWindow() ||
-      !m_document.Capture(target, DrawCursorFlag() == 1, windows, rules, outcome)) {
+      !m_document.Capture(target, DrawCursorFlag() == 1, windows, withElements, rules, outcome)) {
     if (outcome.problem == ShotProblem::kCovered) {
       ShowProgramMessage(GetActiveWindow(), IDS_CAPTURE_COVERED_BOX,
                          std::wstring(outcome.covering.begin(), outcome.covering.end()));
@@ -94,7 +99,11 @@ void CMainFrame::CaptureWindow(HWND target) {
     }
     // The desktop, a picture that kept changing or a program that stayed busy: taken as the
     // screen shows it, as before.
-    m_document.Capture(target, DrawCursorFlag() == 1, windows);
+    if (withElements != nullptr) {
+      m_document.Capture(target, DrawCursorFlag() == 1, windows, elements);
+    } else {
+      m_document.Capture(target, DrawCursorFlag() == 1, windows);
+    }
   }
   m_view.OnNewPicture();
   m_wndTree.FillFromSnapshot(m_document.Snapshot());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture/ControlElements.h"
 #include "capture/ControlPath.h"
 #include "text/MarkupText.h"
 #include "geometry/TextFormat.h"
@@ -37,10 +38,6 @@ constexpr std::string_view kKindNames[kControlKindCount] = {
     "rebar",
     "clipboard",
     "file",
-    "menu",
-    "drop-down list",
-    "tooltip",
-    "menu item",
 };
 
 std::string RectJson(const Rect& r) {
@@ -139,6 +136,7 @@ void AppendUrlPart(std::u16string& out, const std::u16string& part) {
 }  // namespace
 
 std::string_view ControlKindName(ControlKind kind) {
+  if (const std::string_view element = ElementKindName(kind); !element.empty()) return element;
   if (kind < 0 || kind >= kControlKindCount) return kKindNames[0];
   return kKindNames[kind];
 }
@@ -191,6 +189,8 @@ ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMap
     entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
+    entry.state = item.state;
+    entry.elementsTimedOut = item.elementsTimedOut;
     // Both edges lie inside the scope, so the moved edges fit 32 bits.
     entry.rect = Rect{static_cast<int32_t>(int64_t{inside.left} - scope.left),
                       static_cast<int32_t>(int64_t{inside.top} - scope.top),
@@ -219,6 +219,8 @@ ControlMap SnapshotControlMap(const ControlSnapshot& snapshot) {
     entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
+    entry.state = item.state;
+    entry.elementsTimedOut = item.elementsTimedOut;
     entry.rect = LookupControlRect(snapshot, item.entry);
     map.entries.push_back(std::move(entry));
   }
@@ -246,7 +248,9 @@ std::string ControlMapJson(const ControlMap& map) {
     AppendJsonString(out, e.caption);
     out += ", \"class\": ";
     AppendJsonString(out, e.className);
-    out += ", \"rect\": " + RectJson(e.rect) + "}";
+    out += ", \"rect\": " + RectJson(e.rect);
+    AppendElementFieldsJson(out, e.state, e.elementsTimedOut);
+    out += "}";
   }
   out += first ? "]\n}\n" : "\n  ]\n}\n";
   return out;

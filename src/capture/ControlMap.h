@@ -29,7 +29,9 @@ struct ControlMapEntry {
   ControlKind kind = CTLKIND_WINDOW;
   std::u16string caption;
   std::u16string className;
-  Rect rect;  // in the saved picture's pixels, never empty
+  Rect rect;                      // in the saved picture's pixels, never empty
+  uint32_t state = 0;             // an element's kControl* states
+  bool elementsTimedOut = false;  // the window's elements were left out for lack of time
 };
 
 struct ControlMap {

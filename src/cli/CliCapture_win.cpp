@@ -8,6 +8,7 @@
 #include "capture/ControlMap.h"
 #include "capture/ControlPath.h"
 #include "capture/ControlSnapshot.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CaptureClock.h"
@@ -37,9 +38,11 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   clock.Restart();
   FirstQueryMark windows;
+  LiveElementSource elements;
   ShotOutcome outcome;
-  const bool grabbed =
-      document.Capture(target, options.cursor, windows, ShotRulesOf(options), outcome);
+  const bool grabbed = document.Capture(target, options.cursor, windows,
+                                        options.accessible ? &elements : nullptr,
+                                        ShotRulesOf(options), outcome);
   if (windows.At() != 0) clock.MarkAt("grab", windows.At());
   clock.Mark("walk");
   if (const int code = ReportShotProblem(outcome, output); code != kCliDone) return code;

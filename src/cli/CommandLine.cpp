@@ -16,18 +16,6 @@ char16_t LowerAscii(char16_t c) {
   return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
 }
 
-// The extension after the last dot of the file name, lower-cased (ASCII); empty when none.
-std::u16string LowerExtension(std::u16string_view path) {
-  const size_t slash = path.find_last_of(u"\\/");
-  const size_t dot = path.rfind(u'.');
-  if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) {
-    return {};
-  }
-  std::u16string ext(path.substr(dot + 1));
-  for (char16_t& c : ext) c = LowerAscii(c);
-  return ext;
-}
-
 // A decimal number without sign of at most 10 digits, up to `limit`.
 std::optional<uint32_t> ParseUnsigned(std::u16string_view text, uint64_t limit) {
   if (text.empty() || text.size() > 10) return std::nullopt;
@@ -98,6 +86,11 @@ enum class Option {
   kOut,
   kMap,
   kTimings,
+  kOnly,
+  kCheck,
+  kReport,
+  kAllowOutside,
+  kNoAccessible,
   kWait,
   kPopups,
   kShowCaret,
@@ -126,6 +119,11 @@ constexpr KnownOption kOptions[] = {
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
     {u"--timings", Option::kTimings, false},
+    {u"--only", Option::kOnly, true},
+    {u"--check", Option::kCheck, false},
+    {u"--report", Option::kReport, true},
+    {u"--allow-outside", Option::kAllowOutside, false},
+    {u"--no-accessible", Option::kNoAccessible, false},
     {u"--wait", Option::kWait, true},
     {u"--popups", Option::kPopups, false},
     {u"--show-caret", Option::kShowCaret, false},
@@ -136,8 +134,15 @@ bool Allowed(CliCommand command, Option option) {
   switch (command) {
     case CliCommand::kList: return option == Option::kJson;
     case CliCommand::kTree:
-      return option == Option::kJson || option == Option::kWindow || option == Option::kWait;
-    case CliCommand::kCapture: return option != Option::kJson;
+      return option == Option::kJson || option == Option::kWindow ||
+             option == Option::kNoAccessible || option == Option::kWait;
+    case CliCommand::kCapture:
+      return option != Option::kJson && option != Option::kOnly && option != Option::kCheck &&
+             option != Option::kReport && option != Option::kAllowOutside;
+    case CliCommand::kShoot:
+      return option == Option::kOnly || option == Option::kCheck || option == Option::kReport ||
+             option == Option::kAllowOutside || option == Option::kNoAccessible;
+    case CliCommand::kDiff: return option == Option::kReport;
     default: return false;
   }
 }
@@ -274,6 +279,8 @@ constexpr SubCommand kSubCommands[] = {
     {u"list", CliCommand::kList},
     {u"tree", CliCommand::kTree},
     {u"capture", CliCommand::kCapture},
+    {u"shoot", CliCommand::kShoot},
+    {u"diff", CliCommand::kDiff},
     {u"do", CliCommand::kDo},
 };
 
@@ -321,7 +328,13 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     if (known == nullptr && arg.starts_with(u"-")) {
       return Refuse(UnknownOption(command, name));
     }
-    if (known == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+    if (known == nullptr) {
+      // shoot takes its list and diff its two pictures as plain arguments.
+      const size_t wanted = command == CliCommand::kShoot ? 1 : command == CliCommand::kDiff ? 2 : 0;
+      if (o.files.size() >= wanted) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+      o.files.push_back(arg);
+      continue;
+    }
     if (!Allowed(command, known->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
     std::u16string value;
     if (known->takesValue) {
@@ -377,6 +390,24 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
+      case Option::kCheck: o.check = true; break;
+      case Option::kAllowOutside: o.allowOutside = true; break;
+      case Option::kReport:
+        if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.reportFolder = value;
+        break;
+      case Option::kOnly: {
+        size_t at = 0;
+        while (at <= value.size()) {
+          size_t comma = value.find(u',', at);
+          if (comma == std::u16string::npos) comma = value.size();
+          if (comma == at) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+          o.only.push_back(value.substr(at, comma - at));
+          at = comma + 1;
+        }
+        break;
+      }
+      case Option::kNoAccessible: o.accessible = false; break;
       case Option::kWait: {
         const std::optional<uint32_t> wait = ParseSeconds(value, kMaxWaitMilliseconds);
         if (!wait) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -404,13 +435,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kFlip: o.steps.push_back(PictureStep{PictureStep::Kind::kFlip}); break;
       case Option::kOut: {
         CliShot piece;
-        const std::u16string ext = LowerExtension(value);
-        if (ext == u"bmp")
-          piece.outType = PictureFileType::kBmp;
-        else if (ext == u"png")
-          piece.outType = PictureFileType::kPng;
-        else
-          return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
+        const std::optional<PictureFileType> type = PictureFileTypeOf(value);
+        if (!type) return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
+        piece.outType = *type;
         piece.out = value;
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);
@@ -430,7 +457,14 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
     }
   }
-  if (command != CliCommand::kList && o.window.empty()) {
+  if (command == CliCommand::kShoot && o.files.empty()) {
+    return Refuse(IDS_CLI_MISSING_ARGUMENT, u"LIST.json");
+  }
+  if (command == CliCommand::kDiff && o.files.size() < 2) {
+    return Refuse(IDS_CLI_MISSING_ARGUMENT, o.files.empty() ? u"OLD" : u"NEW");
+  }
+  const bool needsWindow = command == CliCommand::kTree || command == CliCommand::kCapture;
+  if (needsWindow && o.window.empty()) {
     return Refuse(IDS_CLI_MISSING_OPTION, u"--window");
   }
   if (command == CliCommand::kCapture) {

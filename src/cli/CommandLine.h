@@ -25,9 +25,21 @@ enum CliExitCode : int {
   kCliNotFound = 2,       // no such window or control, or several
   kCliCaptureFailed = 3,  // the window went, was minimised, empty or off screen; a step failed
   kCliWriteFailed = 4,    // a file could not be written
+  kCliChanged = 5,        // shoot --check, diff: a picture or map would change or is new
 };
 
-enum class CliCommand { kWindow, kOpenFile, kHelp, kVersion, kList, kTree, kCapture, kDo };
+enum class CliCommand {
+  kWindow,
+  kOpenFile,
+  kHelp,
+  kVersion,
+  kList,
+  kTree,
+  kCapture,
+  kShoot,
+  kDiff,
+  kDo,
+};
 
 
 struct CliMapFile {
@@ -53,11 +65,19 @@ struct CliOptions {
   uint32_t delayMilliseconds = 0;
   bool cursor = false;
   bool timings = false;  // capture: the time of each stage goes to the output
+  // tree, capture: elements without a window of their own are asked of the accessible objects
+  bool accessible = true;
   std::vector<PictureStep> steps;  // in the order given, on every picture
   // capture: at least one. Every shot is cut from the same grab and control walk. Each
   // --control, --range, --out and --map joins the shot being gathered; one whose place there
   // is taken starts the next shot once that one has its --out.
   std::vector<CliShot> shots;
+  // shoot: the list; diff: the old and the new picture.
+  std::vector<std::u16string> files;
+  std::vector<std::u16string> only;  // shoot --only: the names of the shots to take
+  bool check = false;                // shoot --check: compare and report, write nothing
+  bool allowOutside = false;         // shoot --allow-outside
+  std::u16string reportFolder;       // shoot and diff --report
   // tree, capture, do: how long to wait for the window (and capture's controls) to appear.
   uint32_t waitMilliseconds = 0;
   // capture: the target's pop-ups join the picture; the caret stays as it blinks; the window

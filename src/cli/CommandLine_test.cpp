@@ -73,6 +73,24 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
   EXPECT_TRUE(range.options.shots[0].maps.empty());
 }
 
+TEST(CommandLine, ElementsWithoutWindowsAreAskedUnlessTurnedOff) {
+  struct Case {
+    std::vector<std::u16string> args;
+    bool accessible;
+  };
+  const Case cases[] = {
+      {{u"tree", u"--window", u"a"}, true},
+      {{u"tree", u"--no-accessible", u"--window", u"a", u"--json"}, false},
+      {{u"capture", u"--window", u"a", u"--out", u"a.png"}, true},
+      {{u"capture", u"--window", u"a", u"--out", u"a.png", u"--no-accessible"}, false},
+  };
+  for (const Case& c : cases) {
+    const CliParse p = ParseCommandLine(c.args, FakeFileExists);
+    ASSERT_FALSE(p.error) << p.error->id;
+    EXPECT_EQ(p.options.accessible, c.accessible) << c.args.size();
+  }
+}
+
 namespace {
 
 // What each shot of a capture holds, in a compact form: scope ("" whole, "c:PATH", "r:X,Y"),
@@ -209,6 +227,15 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
       {"window twice",
        {u"tree", u"--window", u"a", u"--window", u"b"},
        {IDS_CLI_REPEATED_OPTION, u"--window"}},
+      {"no-accessible for list",
+       {u"list", u"--no-accessible"},
+       {IDS_CLI_UNKNOWN_OPTION, u"--no-accessible"}},
+      {"no-accessible twice",
+       {u"tree", u"--window", u"a", u"--no-accessible", u"--no-accessible"},
+       {IDS_CLI_REPEATED_OPTION, u"--no-accessible"}},
+      {"no-accessible with a value",
+       {u"tree", u"--window", u"a", u"--no-accessible=1"},
+       {IDS_CLI_BAD_VALUE, u"--no-accessible", u"1"}},
       {"timings twice",
        {u"capture", u"--window", u"a", u"--timings", u"--out", u"a.bmp", u"--timings"},
        {IDS_CLI_REPEATED_OPTION, u"--timings"}},

@@ -235,7 +235,7 @@ TEST(ShotStates, OpenMenusAndListsArePartOfThePictureAndTheMap) {
     ShotRules rules;
     rules.popups = true;
     ShotOutcome outcome;
-    ASSERT_TRUE(document.Capture(target, false, windows, rules, outcome));
+    ASSERT_TRUE(document.Capture(target, false, windows, nullptr, rules, outcome));
     // One pass over the union of the window and its pop-up, as the screen shows it.
     EXPECT_EQ(document.CapturedRect(), (Rect{0, 0, int32_t(area.Width()), int32_t(area.Height())}));
     EXPECT_TRUE(PixelsOf(document.CurrentBitmap()) == ScreenPixels(area));
@@ -251,7 +251,7 @@ TEST(ShotStates, OpenMenusAndListsArePartOfThePictureAndTheMap) {
     // Without the rule the same window is the window alone.
     PictureDocument alone;
     ShotOutcome plain;
-    ASSERT_TRUE(alone.Capture(target, false, windows, ShotRules{}, plain));
+    ASSERT_TRUE(alone.Capture(target, false, windows, nullptr, ShotRules{}, plain));
     EXPECT_TRUE(EntriesOfKind(alone.Snapshot(), c.kind).empty());
     const Rect bounds = WindowRectOf(target);
     EXPECT_EQ(alone.CapturedRect(),
@@ -270,7 +270,7 @@ TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
   PictureDocument uncovered;
   LiveWindowSource windows;
   ShotOutcome first;
-  ASSERT_TRUE(uncovered.Capture(target, false, windows, ShotRules{}, first));
+  ASSERT_TRUE(uncovered.Capture(target, false, windows, nullptr, ShotRules{}, first));
   const std::vector<uint32_t> expected = PixelsOf(uncovered.CurrentBitmap());
 
   struct Case {
@@ -298,7 +298,7 @@ TEST(ShotStates, ACoveredWindowIsRaisedOrRefusedNeverShotCovered) {
 
     PictureDocument document;
     ShotOutcome outcome;
-    const bool taken = document.Capture(target, false, windows, ShotRules{}, outcome);
+    const bool taken = document.Capture(target, false, windows, nullptr, ShotRules{}, outcome);
     if (c.topmost) {
       EXPECT_FALSE(taken);
       EXPECT_EQ(outcome.problem, ShotProblem::kCovered);
@@ -346,7 +346,7 @@ TEST(ShotStates, TheShotIsActiveOrInactiveAsAskedAndWithoutTheCaret) {
   for (int i = 0; i < 4; ++i) {
     PictureDocument document;
     ShotOutcome outcome;
-    ASSERT_TRUE(document.Capture(dialog, false, windows, ShotRules{}, outcome));
+    ASSERT_TRUE(document.Capture(dialog, false, windows, nullptr, ShotRules{}, outcome));
     hidden.push_back(PixelsOf(document.CurrentBitmap()));
     Sleep(GetCaretBlinkTime() / 4);
   }
@@ -360,7 +360,7 @@ TEST(ShotStates, TheShotIsActiveOrInactiveAsAskedAndWithoutTheCaret) {
   for (int i = 0; i < 8 && !differed; ++i) {
     PictureDocument document;
     ShotOutcome outcome;
-    ASSERT_TRUE(document.Capture(dialog, false, windows, showing, outcome));
+    ASSERT_TRUE(document.Capture(dialog, false, windows, nullptr, showing, outcome));
     differed = PixelsOf(document.CurrentBitmap()) != hidden[0];
     Sleep(GetCaretBlinkTime() / 4);
   }
@@ -374,9 +374,9 @@ TEST(ShotStates, TheShotIsActiveOrInactiveAsAskedAndWithoutTheCaret) {
   inactive.activation = ShotActivation::kInactive;
   PictureDocument document;
   ShotOutcome outcome;
-  ASSERT_TRUE(document.Capture(dialog, false, windows, inactive, outcome));
+  ASSERT_TRUE(document.Capture(dialog, false, windows, nullptr, inactive, outcome));
   EXPECT_NE(GetForegroundWindow(), dialog);
-  ASSERT_TRUE(document.Capture(dialog, false, windows, ShotRules{}, outcome));
+  ASSERT_TRUE(document.Capture(dialog, false, windows, nullptr, ShotRules{}, outcome));
   EXPECT_EQ(GetForegroundWindow(), dialog);
 }
 
@@ -390,7 +390,7 @@ TEST(ShotStates, APictureThatKeepsChangingFailsNamingTheArea) {
   rules.timeoutMilliseconds = 600;
   PictureDocument document;
   ShotOutcome outcome;
-  EXPECT_FALSE(document.Capture(window, false, windows, rules, outcome));
+  EXPECT_FALSE(document.Capture(window, false, windows, nullptr, rules, outcome));
   EXPECT_EQ(outcome.problem, ShotProblem::kNotStable);
   // The moving band lies in the window's top 20 rows.
   EXPECT_FALSE(outcome.changing.IsEmpty());
@@ -449,7 +449,7 @@ TEST(ShotStates, MenuItemsAreInTheMapWhereTheSystemTellsThem) {
   ShotRules rules;
   rules.popups = true;
   ShotOutcome outcome;
-  ASSERT_TRUE(document.Capture(found, false, windows, rules, outcome));
+  ASSERT_TRUE(document.Capture(found, false, windows, nullptr, rules, outcome));
   const ControlSnapshot& snapshot = document.Snapshot();
   const std::vector<uint32_t> menus = ResolveControlPath(snapshot, u"\"\":#32768");
   ASSERT_EQ(menus.size(), 1u);
