@@ -68,12 +68,12 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   if (id != m_nCaptureTimer || m_nCaptureTimer == 0) return;
   KillTimer(hwnd(), m_nCaptureTimer);
   m_nCaptureTimer = 0;
-  if (m_hCaptureTarget != nullptr && IsWindow(m_hCaptureTarget)) CaptureWindow(m_hCaptureTarget);
+  if (m_hCaptureTarget != nullptr) CaptureWindow(m_hCaptureTarget);
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
 }
 
 void CMainFrame::OnHotKey() {
-  if (m_hCaptureTarget != nullptr && IsWindow(m_hCaptureTarget)) CaptureWindow(m_hCaptureTarget);
+  if (m_hCaptureTarget != nullptr) CaptureWindow(m_hCaptureTarget);
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
   UnregisterHotKey(hwnd(), kCaptureHotKeyId);
 }
@@ -90,20 +90,27 @@ void CMainFrame::CaptureWindow(HWND target) {
   if (HWND rectSel = m_view.GetRectSelWindow()) rules.ignored.push_back(rectSel);
   ShotOutcome outcome;
   ElementSource* withElements = g_bAccessible != 0 ? &elements : nullptr;
-  if (target == GetDesktopWindow() ||
-      !m_document.Capture(target, DrawCursorFlag() == 1, windows, withElements, rules, outcome)) {
-    if (outcome.problem == ShotProblem::kCovered) {
-      ShowProgramMessage(GetActiveWindow(), IDS_CAPTURE_COVERED_BOX,
-                         std::wstring(outcome.covering.begin(), outcome.covering.end()));
-      return;
-    }
+  bool captured =
+      target != GetDesktopWindow() &&
+      m_document.Capture(target, DrawCursorFlag() == 1, windows, withElements, rules, outcome);
+  if (!captured && outcome.problem == ShotProblem::kCovered) {
+    if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+    ShowProgramMessage(hwnd(), IDS_CAPTURE_COVERED_BOX,
+                       std::wstring(outcome.covering.begin(), outcome.covering.end()));
+    return;
+  }
+  if (!captured) {
     // The desktop, a picture that kept changing or a program that stayed busy: taken as the
     // screen shows it, as before.
-    if (withElements != nullptr) {
-      m_document.Capture(target, DrawCursorFlag() == 1, windows, elements);
-    } else {
-      m_document.Capture(target, DrawCursorFlag() == 1, windows);
-    }
+    captured = withElements != nullptr
+                   ? m_document.Capture(target, DrawCursorFlag() == 1, windows, elements)
+                   : m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  }
+  if (!captured) {
+    // Told on the restored frame, beside the picture that stays.
+    if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+    ShowProgramMessage(hwnd(), IsWindow(target) ? IDS_CAPTURE_FAILED : IDS_CAPTURE_WINDOW_GONE, {});
+    return;
   }
   m_view.OnNewPicture();
   m_wndTree.FillFromSnapshot(m_document.Snapshot());

@@ -19,7 +19,7 @@ inline void PutU32Be(std::vector<uint8_t>& out, uint32_t v) {
 inline std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
   PutU32Be(out, uint32_t(data.size()));
-  out.insert(out.end(), type.begin(), type.end());
+  for (const char c : type) out.push_back(uint8_t(c));
   out.insert(out.end(), data.begin(), data.end());
   PutU32Be(out, PngCrc(0, out.data() + 4, data.size() + 4));
   return out;
