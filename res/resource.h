@@ -94,6 +94,28 @@
 #define IDS_CLI_NAME_CHARACTER 3042
 #define IDS_CLI_NAME_ENDING 3043
 #define IDS_CLI_NAME_TOO_LONG 3044
+// Steps before a shot (zephic do), waiting, and the rules a shot keeps: 3340-3399.
+#define IDS_CLI_USAGE_STEPS 3340
+#define IDS_CLI_NO_STEPS 3341
+#define IDS_CLI_NOT_AFTER_CLICK 3342
+#define IDS_CLI_IN_WITHOUT_STEP 3343
+#define IDS_STEP_NOT_IDLE 3350
+#define IDS_STEP_NO_WINDOW 3351
+#define IDS_STEP_SEVERAL_WINDOWS 3352
+#define IDS_STEP_NO_CONTROL 3353
+#define IDS_STEP_SEVERAL_CONTROLS 3354
+#define IDS_STEP_STILL_THERE 3355
+#define IDS_STEP_BAD_KEYS 3356
+#define IDS_STEP_NOT_IN_FRONT 3357
+#define IDS_STEP_INPUT_REFUSED 3358
+#define IDS_STEP_WINDOW_GONE 3359
+#define IDS_STEP_NOT_PLACED 3360
+#define IDS_STEP_POINT_OUTSIDE 3361
+#define IDS_STEP_POINT_COVERED 3362
+#define IDS_CAPTURE_COVERED 3370
+#define IDS_CAPTURE_NOT_STABLE 3371
+#define IDS_CAPTURE_NOT_IDLE 3372
+#define IDS_CAPTURE_COVERED_BOX 3373
 // The HTML control map's title and legend headings.
 #define IDS_MAP_TITLE 3050
 #define IDS_MAP_INDEX 3051
@@ -142,6 +164,9 @@
 #define IDS_MARK_SEVERAL_CONTROLS 3141
 #define IDS_MARK_FAILED 3142
 #define IDS_LIST_BAD_MARK 3143
+#define IDS_LIST_NEEDS_FLAG 3144
+#define IDS_LIST_BAD_KEYS 3145
+#define IDS_LIST_BAD_CARET 3146
 
 // Strings of the change report (report.rc): the words of report.html. %1, %2, ... stand for
 // the values the program fills in (src/report/ReportWriter.h says which).

@@ -63,7 +63,7 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
 TITLE="ZEPHIC sample"
 echo "== starting a sample window on the virtual display $DISPLAY"
-wine "$SAMPLE" "$TITLE" 792 0 120000 >/dev/null 2>&1 &
+wine "$SAMPLE" "$TITLE" 792 0 120000 0 same --states >/dev/null 2>&1 &
 PIDS+=($!)
 for _ in $(seq 1 60); do
   wine "$EXE" list 2>/dev/null | grep -qF "  $TITLE" && break
@@ -92,7 +92,13 @@ cat >manual/shots.json <<LIST
      "annotate": [{"number": ["\"Option A\":Button", "\"Option B\":Button"]}],
      "out": "img/options.png", "legend": "img/options.md"},
     {"name": "tree", "annotate": [{"spotlight": "\"\":SysTreeView32"}, {"frame": "\"\":SysTreeView32"}],
-     "out": "img/tree.png"}
+     "out": "img/tree.png"},
+    {"name": "file-menu", "before": [{"keys": "Alt+F"}], "popups": true,
+     "after": [{"keys": "Escape Escape"}], "out": "img/file-menu.png", "map": "img/file-menu.json"},
+    {"name": "options-dialog", "window": "Sample options",
+     "before": [{"click": "\"Options...\":Button", "window": "$TITLE"}, {"wait": "Sample options"}],
+     "after": [{"close": "Sample options"}], "annotate": [{"frame": "\"OK\":Button"}],
+     "out": "img/options-dialog.png"}
   ]
 }
 LIST

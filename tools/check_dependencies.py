@@ -11,6 +11,7 @@ project header is reported. The order, lowest first:
     marks                   numbers, frames, spotlights and redaction drawn over a picture
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
+    automation              steps run on another program before a shot: clicks, keys, waits
     shot, report            a shot: its scope, its steps, the files it writes; the shot list;
                             the change report: pictures and control maps compared, the report
                             files (siblings: neither includes the other)
@@ -44,15 +45,17 @@ ALLOWED = {
     "capture": BASE | {"ui", "image", "marks"},
     "transfer": BASE | {"ui", "image", "marks"},
     "cursor": BASE | {"ui", "image", "marks"},
-    "shot": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor"},
+    "automation": BASE | {"ui", "image", "marks", "capture"},
+    "shot": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation"},
     "report": BASE | {"ui", "image", "marks", "capture", "transfer"},
-    "document": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report"},
-    "view": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report",
-                    "document"},
-    "cli": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report",
-                   "document"},
-    "app": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report",
-                   "document", "view", "cli"},
+    "document": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation",
+                        "shot", "report"},
+    "view": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation", "shot",
+                    "report", "document"},
+    "cli": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation", "shot",
+                   "report", "document"},
+    "app": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "automation", "shot",
+                   "report", "document", "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.
 EXCEPTIONS = {

@@ -83,9 +83,29 @@ void CMainFrame::OnCaptureAccessible() { g_bAccessible = g_bAccessible != 0 ? 0 
 void CMainFrame::CaptureWindow(HWND target) {
   LiveWindowSource windows;
   LiveElementSource elements;
-  const bool captured = g_bAccessible != 0
-                            ? m_document.Capture(target, DrawCursorFlag() == 1, windows, elements)
-                            : m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  // The target is shot as the user left it, but never with another program's window over it:
+  // raised if covered, and refused if that does not uncover it.
+  ShotRules rules;
+  rules.activation = ShotActivation::kAsItIs;
+  if (HWND rectSel = m_view.GetRectSelWindow()) rules.ignored.push_back(rectSel);
+  ShotOutcome outcome;
+  ElementSource* withElements = g_bAccessible != 0 ? &elements : nullptr;
+  bool captured =
+      target != GetDesktopWindow() &&
+      m_document.Capture(target, DrawCursorFlag() == 1, windows, withElements, rules, outcome);
+  if (!captured && outcome.problem == ShotProblem::kCovered) {
+    if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+    ShowProgramMessage(hwnd(), IDS_CAPTURE_COVERED_BOX,
+                       std::wstring(outcome.covering.begin(), outcome.covering.end()));
+    return;
+  }
+  if (!captured) {
+    // The desktop, a picture that kept changing or a program that stayed busy: taken as the
+    // screen shows it, as before.
+    captured = withElements != nullptr
+                   ? m_document.Capture(target, DrawCursorFlag() == 1, windows, elements)
+                   : m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  }
   if (!captured) {
     // Told on the restored frame, beside the picture that stays.
     if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);

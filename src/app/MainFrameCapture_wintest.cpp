@@ -12,6 +12,9 @@
 #include "image/DibGdi.h"
 #include "resource.h"
 #include "ui/DeviceContext.h"
+#include "ui/MessageBoxAnswerer.h"
+#include "ui/TestChildren.h"
+#include "ui/TestCover.h"
 
 namespace {
 
@@ -242,4 +245,71 @@ TEST(CaptureSession, AKeyTriggerThatIsNoLetterIsRefusedWithAMessage) {
   EXPECT_TRUE(IsIconic(t.frame->hwnd())) << "the frame still gets out of the way";
   EXPECT_TRUE(RegisterHotKey(nullptr, 78, MOD_CONTROL | MOD_ALT, VK_F1)) << "nothing registered";
   UnregisterHotKey(nullptr, 78);
+}
+
+namespace {
+
+HWND WaitForCover(const wchar_t* title) {
+  for (int i = 0; i < 300; ++i) {
+    if (HWND window = FindWindowW(kTestCoverClass, title)) {
+      Sleep(150);
+      return window;
+    }
+    Sleep(30);
+  }
+  return nullptr;
+}
+
+bool Below(HWND window, HWND other) {
+  for (HWND w = GetWindow(window, GW_HWNDNEXT); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w == other) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(CaptureSession, ACoveredTargetIsRaisedOrTakenFromItsOwnRendering) {
+  // The target is raised over the cover; where the cover stays on top, the target, a window of
+  // this process, renders itself. Either way the cover does not show in the picture.
+  for (const bool topmost : {false, true}) {
+    SCOPED_TRACE(topmost ? "covered by a window kept on top" : "covered by a window");
+    TestFrame t;
+    Target target;
+    TestChildProcess cover(TestCoverArguments(Rect{850, 250, 1100, 450}, topmost));
+    HWND coverWindow = WaitForCover(kTestCoverTitle);
+    ASSERT_NE(coverWindow, nullptr);
+    MessageBoxAnswerer answerer;
+    t.frame->CaptureWindow(target.window.hwnd());
+    PumpMessages(100);
+    ASSERT_TRUE(t.frame->View().HasPicture());
+    EXPECT_TRUE(answerer.Texts().empty());
+    const PackedDib picture = PictureOf(t.frame->View().GetPictureBitmap());
+    EXPECT_EQ(BlockPixel(picture, 200, 150), TargetColor(200, 150)) << "under the cover";
+    if (!topmost) {
+      EXPECT_TRUE(Below(target.window.hwnd(), coverWindow)) << "raised";
+    }
+    EXPECT_TRUE(IsWindowVisible(coverWindow));
+  }
+}
+
+TEST(CaptureSession, AnotherProgramsWindowThatStaysCoveredIsRefusedWithAMessage) {
+  TestFrame t;
+  const wchar_t* kTarget = L"ZEPHIC covered target";
+  TestChildProcess target(TestCoverArguments(Rect{700, 150, 1000, 350}, false, false, kTarget));
+  HWND targetWindow = WaitForCover(kTarget);
+  ASSERT_NE(targetWindow, nullptr);
+  TestChildProcess cover(TestCoverArguments(Rect{850, 250, 1100, 450}, true));
+  HWND coverWindow = WaitForCover(kTestCoverTitle);
+  ASSERT_NE(coverWindow, nullptr);
+  MessageBoxAnswerer answerer;
+  t.frame->CaptureWindow(targetWindow);
+  PumpMessages(100);
+  EXPECT_FALSE(t.frame->View().HasPicture());
+  const std::vector<std::wstring> texts = answerer.Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0],
+            L"他のウィンドウが重なっているため、キャプチャできませんでした。\n"
+            L"\"ZEPHIC cover\":ZephicTestCover");
+  EXPECT_TRUE(IsWindowVisible(coverWindow));
 }

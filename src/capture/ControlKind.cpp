@@ -61,6 +61,9 @@ constexpr ClassKind kKindsByClass[] = {
     {u"MSCTLS_PROGRESS32", CTLKIND_PROGRESS},
     {u"TOOLBARWINDOW32", CTLKIND_TOOLBAR},
     {u"REBARWINDOW32", CTLKIND_REBAR},
+    {u"#32768", CTLKIND_MENU},
+    {u"COMBOLBOX", CTLKIND_DROPDOWNLIST},
+    {u"TOOLTIPS_CLASS32", CTLKIND_TOOLTIP},
 };
 
 }  // namespace
@@ -216,6 +219,7 @@ constexpr ElementKindFacts kElementKinds[] = {
     {"split-button", CTLKIND_PUSHBUTTON},
     {"ip-address", CTLKIND_EDIT},
     {"outline-button", CTLKIND_PUSHBUTTON},
+    {"drop-down list", CTLKIND_LISTBOX},
 };
 
 static_assert(std::size(kKindsByRole) == 64);

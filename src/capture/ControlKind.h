@@ -85,12 +85,15 @@ enum ControlKind : int32_t {
   CTLKIND_SPLITBUTTON,
   CTLKIND_IPADDRESS,
   CTLKIND_OUTLINEBUTTON,
+  // The list a combo box drops down (a window of its own, class ComboLBox), recorded when a
+  // shot includes the pop-ups of its window.
+  CTLKIND_DROPDOWNLIST,
 };
 
 // The window kinds, which are also the first pictures of the image list.
 inline constexpr int32_t kControlKindCount = 27;
 // Every kind, the element kinds included.
-inline constexpr int32_t kAllControlKindCount = CTLKIND_OUTLINEBUTTON + 1;
+inline constexpr int32_t kAllControlKindCount = CTLKIND_DROPDOWNLIST + 1;
 // The pictures of the image list: one per window kind, then those drawn for elements.
 inline constexpr int32_t kControlImageCount = 33;
 

@@ -36,6 +36,9 @@ TEST(ControlKindOf, ClassNamesMatchWholeRegardlessOfAsciiCase) {
       {u"msctls_progress32", CTLKIND_PROGRESS},
       {u"ToolbarWindow32", CTLKIND_TOOLBAR},
       {u"ReBarWindow32", CTLKIND_REBAR},
+      {u"#32768", CTLKIND_MENU},
+      {u"ComboLBox", CTLKIND_DROPDOWNLIST},
+      {u"tooltips_class32", CTLKIND_TOOLTIP},
       // Superclassed and wrapped controls merely contain a known name.
       {u"WindowsForms10.EDIT.app.0", CTLKIND_WINDOW},
       {u"EditEx", CTLKIND_WINDOW},

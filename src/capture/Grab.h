@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "geometry/Rect.h"
 #include "ui/Handles.h"
 
 // Copies the on-screen pixels of `target` (a top-level window, or the desktop window for the
@@ -16,3 +17,9 @@
 // corner of what was grabbed, so a desktop picture starts at the virtual screen's corner and a
 // window across two monitors is grabbed whole.
 bool GrabWindow(HWND target, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor);
+
+// Copies the screen rectangle `area` (screen coordinates, inside the virtual screen) as the
+// screen shows it, every window in it included, into a new display-compatible bitmap of the
+// rectangle's size, with the palette and cursor as GrabWindow. For a window together with its
+// pop-ups, which are windows of their own.
+bool GrabScreenRect(const Rect& area, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor);

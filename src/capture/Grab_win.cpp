@@ -22,39 +22,26 @@ GdiPalette SystemPalette(HDC dc) {
 
 }  // namespace
 
-bool GrabWindow(HWND target, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor) {
-  bitmap.reset();
-  palette.reset();
+namespace {
 
-  // The desktop is read through the screen's own DC, whose coordinates are screen coordinates
-  // over every monitor; the desktop window's rectangle covers the primary monitor only.
-  const bool desktop = target == GetDesktopWindow();
-  WindowDc windowDC(desktop ? nullptr : target, !desktop);
-  if (!windowDC) return false;
-  MemoryDc memDC(CreateCompatibleDC(windowDC.get()));
+// Copies `grabbed` (screen coordinates) from `source`, whose origin lies at `origin` on the
+// screen, into a new bitmap of width x height; the grabbed part lands in its top-left corner.
+bool CopyFromDc(HDC source, POINT origin, const Rect& grabbed, int64_t width, int64_t height,
+                GdiBitmap& bitmap, GdiPalette& palette, int drawCursor) {
+  MemoryDc memDC(CreateCompatibleDC(source));
   if (!memDC) return false;
-
-  const Rect clip = GrabClip(RectOf(GetScreenArea()));
-  const Rect bounds = desktop ? clip : RectOf(GetFrameBounds(target));
-  const Rect grabbed = IntersectRects(clip, bounds);
-  if (bounds.Width() > INT32_MAX || bounds.Height() > INT32_MAX) return false;
-
-  bitmap.reset(CreateCompatibleBitmap(windowDC.get(), static_cast<int>(bounds.Width()),
-                                      static_cast<int>(bounds.Height())));
+  if (width > INT32_MAX || height > INT32_MAX) return false;
+  bitmap.reset(CreateCompatibleBitmap(source, static_cast<int>(width), static_cast<int>(height)));
   if (!bitmap) return false;
   SelectGuard selectBitmap(memDC.get(), bitmap.get());
 
-  palette = SystemPalette(windowDC.get());
+  palette = SystemPalette(source);
   PaletteGuard selectPalette(memDC.get(), palette.get(), false);
   if (selectPalette.selected()) RealizePalette(memDC.get());
 
-  // A window DC has its origin at the window rectangle's top-left corner.
-  RECT origin{};
-  if (!desktop) GetWindowRect(target, &origin);
-  const bool copied =
-      BitBlt(memDC.get(), 0, 0, static_cast<int>(grabbed.Width()),
-             static_cast<int>(grabbed.Height()), windowDC.get(), grabbed.left - origin.left,
-             grabbed.top - origin.top, SRCCOPY) != FALSE;
+  const bool copied = BitBlt(memDC.get(), 0, 0, static_cast<int>(grabbed.Width()),
+                             static_cast<int>(grabbed.Height()), source, grabbed.left - origin.x,
+                             grabbed.top - origin.y, SRCCOPY) != FALSE;
 
   if (drawCursor == 1) {
     // The cursor as this thread knows it, not necessarily the shape the target shows.
@@ -66,4 +53,38 @@ bool GrabWindow(HWND target, GdiBitmap& bitmap, GdiPalette& palette, int drawCur
     }
   }
   return copied;
+}
+
+}  // namespace
+
+bool GrabWindow(HWND target, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor) {
+  bitmap.reset();
+  palette.reset();
+
+  // The desktop is read through the screen's own DC, whose coordinates are screen coordinates
+  // over every monitor; the desktop window's rectangle covers the primary monitor only.
+  const bool desktop = target == GetDesktopWindow();
+  WindowDc windowDC(desktop ? nullptr : target, !desktop);
+  if (!windowDC) return false;
+
+  const Rect clip = GrabClip(RectOf(GetScreenArea()));
+  const Rect bounds = desktop ? clip : RectOf(GetFrameBounds(target));
+  const Rect grabbed = IntersectRects(clip, bounds);
+
+  // A window DC has its origin at the window rectangle's top-left corner.
+  RECT origin{};
+  if (!desktop) GetWindowRect(target, &origin);
+  return CopyFromDc(windowDC.get(), POINT{origin.left, origin.top}, grabbed, bounds.Width(),
+                    bounds.Height(), bitmap, palette, drawCursor);
+}
+
+bool GrabScreenRect(const Rect& area, GdiBitmap& bitmap, GdiPalette& palette, int drawCursor) {
+  bitmap.reset();
+  palette.reset();
+  const Rect grabbed = IntersectRects(GrabClip(RectOf(GetScreenArea())), area);
+  if (grabbed.IsEmpty()) return false;
+  WindowDc screenDC(nullptr);
+  if (!screenDC) return false;
+  return CopyFromDc(screenDC.get(), POINT{0, 0}, grabbed, grabbed.Width(), grabbed.Height(), bitmap,
+                    palette, drawCursor);
 }

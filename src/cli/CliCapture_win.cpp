@@ -13,6 +13,7 @@
 #include "capture/ScreenArea.h"
 #include "cli/CaptureClock.h"
 #include "cli/CliRun.h"
+#include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "cli/ShotFiles.h"
 #include "document/PictureDocument.h"
@@ -40,11 +41,13 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   clock.Restart();
   FirstQueryMark windows;
   LiveElementSource elements;
-  const bool grabbed = options.accessible
-                           ? document.Capture(target, options.cursor, windows, elements)
-                           : document.Capture(target, options.cursor, windows);
+  ShotOutcome outcome;
+  const bool grabbed = document.Capture(target, options.cursor, windows,
+                                        options.accessible ? &elements : nullptr,
+                                        ShotRulesOf(options), outcome);
   if (windows.At() != 0) clock.MarkAt("grab", windows.At());
   clock.Mark("walk");
+  if (const int code = ReportShotProblem(outcome, output); code != kCliDone) return code;
   if (!grabbed || !IsWindow(target) || !document.HasPicture()) {
     Report(output, IsWindow(target) ? IDS_CLI_GRAB_FAILED : IDS_CLI_WINDOW_GONE);
     return kCliCaptureFailed;
@@ -72,7 +75,7 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
     if (!shot.legend.empty() && !CheckOutputName(shot.legend, output)) return kCliWriteFailed;
   }
   HWND target = nullptr;
-  if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
+  if (const int code = FindCaptureWindowWaiting(options, output, target); code != kCliDone) {
     return code;
   }
   clock.Mark("find");

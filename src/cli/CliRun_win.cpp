@@ -11,6 +11,7 @@
 #include "cli/CliCapture.h"
 #include "cli/CliDiff.h"
 #include "cli/CliShoot.h"
+#include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
@@ -28,7 +29,7 @@ int RunList(const CliOptions& options, CliOutput& output) {
 
 int RunTree(const CliOptions& options, CliOutput& output) {
   HWND target = nullptr;
-  if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
+  if (const int code = FindCaptureWindowWaiting(options, output, target); code != kCliDone) {
     return code;
   }
   if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
@@ -82,12 +83,13 @@ int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_vie
   const CliOptions& options = parsed.options;
   switch (options.command) {
     case CliCommand::kHelp:
-      output.Out(Utf8FromUtf16(ToU16(LoadResString(IDS_CLI_USAGE))));
+      output.Out(Utf8FromUtf16(UsageText()));
       return kCliDone;
     case CliCommand::kVersion: output.Out(VersionLine(version)); return kCliDone;
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);
     case CliCommand::kCapture: return RunCapture(options, output);
+    case CliCommand::kDo: return RunDo(options, output);
     case CliCommand::kShoot: return RunShoot(options, output);
     case CliCommand::kDiff: return RunDiff(options, output);
     case CliCommand::kWindow:

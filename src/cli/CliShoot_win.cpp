@@ -14,6 +14,7 @@
 #include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "cli/CliRun.h"
+#include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "cli/ShotFiles.h"
 #include "cli/ShotList.h"
@@ -84,7 +85,11 @@ class Shooter {
     Collected said;
     std::vector<std::u16string> written;
     ShotStatus status = ShotStatus::kFailed;
-    const int code = Shoot(shot, said, status, written);
+    int code = Shoot(shot, said, status, written);
+    if (const int after = After(shot, said); after != kCliDone && code == kCliDone) {
+      code = after;
+      status = ShotStatus::kFailed;
+    }
     std::string line = Utf8FromUtf16(shot.name) + "  " + StatusWord(status);
     if (code != kCliDone) {
       line += ": " + FirstLine(said.err);
@@ -124,30 +129,78 @@ class Shooter {
     return IsAbsolute(path) ? path : folder_ + u"\\" + path;
   }
 
+  // A capture is shared by the shots that see the window alike: the same window, taken by the
+  // same rules.
+  static std::u16string CaptureKey(const ListedShot& shot) {
+    return shot.window + (shot.popups ? u"|popups" : u"") + (shot.showCaret ? u"|caret" : u"") +
+           (shot.active ? u"" : u"|inactive");
+  }
+
+  static ShotRules RulesOf(const ListedShot& shot) {
+    ShotRules rules;
+    rules.popups = shot.popups;
+    rules.hideCaret = !shot.showCaret;
+    rules.activation = shot.active ? ShotActivation::kActive : ShotActivation::kInactive;
+    return rules;
+  }
+
   // The window the shot names, captured now or earlier in the run; waits for it as the shot
-  // allows.
+  // allows. Steps before the shot change the window, so it is captured afresh after them.
   int Window(const ListedShot& shot, CliOutput& said, CapturedWindow*& window) {
+    CapturedWindow& held = windows_[CaptureKey(shot)];
+    if (!shot.before.empty()) {
+      // The shot's window may be the one the steps open (a dialog reached by a click); steps
+      // that name their own window need none.
+      Collected quiet;
+      HWND before = nullptr;
+      if (FindCaptureWindow(shot.window, quiet, before) != kCliDone) before = nullptr;
+      if (const int code = RunUiStepsForCli(shot.before, before, StepTimeout(shot), said);
+          code != kCliDone) {
+        return code;
+      }
+      held = CapturedWindow{};
+    }
     HWND hwnd = nullptr;
     if (const int code = FindCaptureWindow(shot.window, said, hwnd, shot.waitMilliseconds);
         code != kCliDone) {
       return code;
     }
-    CapturedWindow& held = windows_[shot.window];
     if (held.hwnd != hwnd || !held.document) {
-      if (const int code = Capture(hwnd, shot.window, said, held); code != kCliDone) return code;
+      if (const int code = Capture(hwnd, shot, said, held); code != kCliDone) return code;
     }
     window = &held;
     return kCliDone;
   }
 
-  int Capture(HWND hwnd, const std::u16string& selector, CliOutput& said, CapturedWindow& held) {
+  static uint32_t StepTimeout(const ListedShot& shot) {
+    return std::max(shot.waitMilliseconds, kDefaultUiStepTimeoutMilliseconds);
+  }
+
+  // The steps after a shot put the program back for the next one; what was captured of it no
+  // longer holds.
+  int After(const ListedShot& shot, CliOutput& said) {
+    if (shot.after.empty()) return kCliDone;
+    for (auto& [key, held] : windows_) held = CapturedWindow{};
+    Collected quiet;
+    HWND hwnd = nullptr;
+    if (FindCaptureWindow(shot.window, quiet, hwnd) != kCliDone) hwnd = nullptr;
+    return RunUiStepsForCli(shot.after, hwnd, StepTimeout(shot), said);
+  }
+
+  int Capture(HWND hwnd, const ListedShot& shot, CliOutput& said, CapturedWindow& held) {
     if (const int code = CheckWindowShown(hwnd, said); code != kCliDone) return code;
-    output_.Err(Text(IDS_SHOOT_CAPTURING, selector) + "\n");
+    output_.Err(Text(IDS_SHOOT_CAPTURING, shot.window) + "\n");
     auto document = std::make_unique<PictureDocument>();
     const LiveWindowSource windows;
     LiveElementSource elements;
-    const bool grabbed = options_.accessible ? document->Capture(hwnd, false, windows, elements)
-                                             : document->Capture(hwnd, false, windows);
+    ShotOutcome outcome;
+    const bool grabbed = document->Capture(hwnd, false, windows,
+                                           options_.accessible ? &elements : nullptr,
+                                           RulesOf(shot), outcome);
+    if (const int code = ReportShotProblem(outcome, said); code != kCliDone) {
+      held = CapturedWindow{};
+      return code;
+    }
     if (!grabbed || !IsWindow(hwnd) || !document->HasPicture()) {
       said.Err(Text(IsWindow(hwnd) ? IDS_CLI_GRAB_FAILED : IDS_CLI_WINDOW_GONE) + "\n");
       held = CapturedWindow{};
@@ -184,7 +237,7 @@ class Shooter {
       const bool missing = resolved.problem == ScopeProblem::kNoControl;
       if (!missing || GetTickCount64() >= deadline) break;
       Sleep(200);
-      if (const int code = Capture(window->hwnd, shot.window, said, *window); code != kCliDone) {
+      if (const int code = Capture(window->hwnd, shot, said, *window); code != kCliDone) {
         return code;
       }
     }
@@ -249,6 +302,8 @@ class Shooter {
       if (report_ != nullptr) report_->shots.push_back(std::move(compared));
     }
     if (options_.check || changed.empty()) return kCliDone;
+    // The list's folders for pictures are made as a build makes its output folders.
+    for (const OutputFile& file : changed) MakeFoldersFor(file.path);
     if (const int code = WriteAllOrNothing(changed, said); code != kCliDone) {
       status = ShotStatus::kFailed;
       written.clear();

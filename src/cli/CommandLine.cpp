@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "cli/UiStepArgs.h"
 #include "resource.h"
 #include "text/NearestName.h"
 
@@ -96,6 +97,10 @@ enum class Option {
   kReport,
   kAllowOutside,
   kNoAccessible,
+  kWait,
+  kPopups,
+  kShowCaret,
+  kInactive,
 };
 
 bool IsMarkOption(Option option) {
@@ -145,6 +150,10 @@ constexpr KnownOption kOptions[] = {
     {u"--report", Option::kReport, true},
     {u"--allow-outside", Option::kAllowOutside, false},
     {u"--no-accessible", Option::kNoAccessible, false},
+    {u"--wait", Option::kWait, true},
+    {u"--popups", Option::kPopups, false},
+    {u"--show-caret", Option::kShowCaret, false},
+    {u"--inactive", Option::kInactive, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
@@ -152,7 +161,7 @@ bool Allowed(CliCommand command, Option option) {
     case CliCommand::kList: return option == Option::kJson;
     case CliCommand::kTree:
       return option == Option::kJson || option == Option::kWindow ||
-             option == Option::kNoAccessible;
+             option == Option::kNoAccessible || option == Option::kWait;
     case CliCommand::kCapture:
       return option != Option::kJson && option != Option::kOnly && option != Option::kCheck &&
              option != Option::kReport && option != Option::kAllowOutside;
@@ -309,6 +318,7 @@ constexpr SubCommand kSubCommands[] = {
     {u"capture", CliCommand::kCapture},
     {u"shoot", CliCommand::kShoot},
     {u"diff", CliCommand::kDiff},
+    {u"do", CliCommand::kDo},
 };
 
 // A lone argument that was meant as a file, not as a command: it names a folder or an extension.
@@ -462,6 +472,15 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         break;
       }
       case Option::kNoAccessible: o.accessible = false; break;
+      case Option::kWait: {
+        const std::optional<uint32_t> wait = ParseSeconds(value, kMaxWaitMilliseconds);
+        if (!wait) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.waitMilliseconds = *wait;
+        break;
+      }
+      case Option::kPopups: o.popups = true; break;
+      case Option::kShowCaret: o.showCaret = true; break;
+      case Option::kInactive: o.inactive = true; break;
       case Option::kBits: {
         const std::optional<PictureStep> step = ParseBitsStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -526,6 +545,7 @@ CliParse ParseCommandLine(std::span<const std::u16string> args, const FileExists
   CliParse result;
   if (args.empty()) return result;
   const std::u16string& first = args[0];
+  if (first == u"do") return ParseDoCommand(args);
   for (const SubCommand& sub : kSubCommands) {
     if (first == sub.name) return ParseSubCommand(sub.command, args);
   }

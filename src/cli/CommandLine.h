@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "text/PathText.h"
+#include "automation/UiStep.h"
 #include "geometry/Rect.h"
 #include "shot/PictureStep.h"
 #include "shot/ShotMarks.h"
@@ -39,6 +39,7 @@ enum class CliCommand {
   kCapture,
   kShoot,
   kDiff,
+  kDo,
 };
 
 
@@ -81,6 +82,16 @@ struct CliOptions {
   bool check = false;                // shoot --check: compare and report, write nothing
   bool allowOutside = false;         // shoot --allow-outside
   std::u16string reportFolder;       // shoot and diff --report
+  // tree, capture, do: how long to wait for the window (and capture's controls) to appear.
+  uint32_t waitMilliseconds = 0;
+  // capture: the target's pop-ups join the picture; the caret stays as it blinks; the window
+  // is shot inactive.
+  bool popups = false;
+  bool showCaret = false;
+  bool inactive = false;
+  // do: the steps, and how long each may take.
+  std::vector<UiStep> uiSteps;
+  uint32_t stepTimeoutMilliseconds = kDefaultUiStepTimeoutMilliseconds;
 };
 
 // A refusal: a string resource with %1 (and %2) for `argument` (and `value`), and the known

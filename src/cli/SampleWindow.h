@@ -8,16 +8,27 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 // Client size of the sample window; it has a one-pixel border and no caption, so activation
 // never changes its pixels.
 inline constexpr int kSampleWidth = 480;
 inline constexpr int kSampleHeight = 420;
 
+// The states a manual shows, for the tests of the steps before a shot: with `kSampleStates` the
+// window gains a menu bar (File: Options..., Exit; Help: About), items in its combo box, and a
+// button "Options..." that opens the modal dialog "Sample options" (an edit, OK and Cancel),
+// as does File > Options....
+inline constexpr unsigned kSampleStates = 1;
+inline constexpr wchar_t kSampleDialogTitle[] = L"Sample options";
+inline constexpr int kSampleOptionsCommand = 1001;
+inline constexpr int kSampleDialogEditId = 1002;
+
 class SampleWindow {
  public:
-  SampleWindow(const wchar_t* title, int x, int y) {
+  SampleWindow(const wchar_t* title, int x, int y, unsigned extras = 0) {
     WNDCLASSEXW wc{sizeof(wc)};
     wc.lpfnWndProc = Procedure;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -25,12 +36,17 @@ class SampleWindow {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = L"ZephicSampleWindow";
     RegisterClassExW(&wc);  // fails harmlessly when the class is already there
+    const bool states = (extras & kSampleStates) != 0;
+    HMENU menu = states ? StatesMenu() : nullptr;
     RECT frame{0, 0, kSampleWidth, kSampleHeight};
-    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, menu != nullptr, 0);
     hwnd_ = CreateWindowExW(0, wc.lpszClassName, title, WS_POPUP | WS_BORDER, x, y,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, menu,
                             wc.hInstance, nullptr);
-    if (hwnd_ == nullptr) return;
+    if (hwnd_ == nullptr) {
+      if (menu != nullptr) DestroyMenu(menu);
+      return;
+    }
     Add(L"Button", L"OK", BS_PUSHBUTTON, 10, 10, 80, 25);
     Add(L"Button", L"Cancel", BS_PUSHBUTTON, 100, 10, 80, 25);
     Add(L"Button", L"Check me", BS_AUTOCHECKBOX, 10, 45, 120, 20);
@@ -44,7 +60,17 @@ class SampleWindow {
     for (const wchar_t* item : {L"Alpha", L"Beta", L"Gamma"}) {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
-    Add(L"ComboBox", L"", CBS_DROPDOWNLIST, 350, 70, 110, 200);
+    HWND combo = Add(L"ComboBox", L"", CBS_DROPDOWNLIST, 350, 70, 110, 200);
+    if (states) {
+      for (const wchar_t* item : {L"Red", L"Green", L"Blue"}) {
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      }
+      SendMessageW(combo, CB_SETCURSEL, 0, 0);
+      WithFont(CreateWindowExW(0, L"Button", L"Options...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                               370, 320, 90, 25, hwnd_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSampleOptionsCommand)),
+                               GetModuleHandleW(nullptr), nullptr));
+    }
     HWND tree = Add(WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
                     10, 170, 200, 100);
     HWND listView = Add(WC_LISTVIEWW, L"", WS_BORDER | LVS_REPORT, 230, 170, 230, 100);
@@ -112,11 +138,93 @@ class SampleWindow {
   // Labels, group boxes, check boxes and radio buttons ask their parent for their background;
   // the default answer under some platforms is black.
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == kSampleOptionsCommand) {
+      ShowOptionsDialog(window);
+      return 0;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && lParam == 0) {
+      DestroyWindow(window);
+      return 0;
+    }
     if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {
       SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  // The window's menu; the window destroys it with itself.
+  static HMENU StatesMenu() {
+    HMENU bar = CreateMenu();        // owned-by: the window it is given to
+    HMENU file = CreatePopupMenu();  // owned-by: the menu bar
+    HMENU help = CreatePopupMenu();  // owned-by: the menu bar
+    AppendMenuW(file, MF_STRING, kSampleOptionsCommand, L"&Options...");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(file, MF_STRING, IDCANCEL, L"E&xit");
+    AppendMenuW(help, MF_STRING, 0, L"&About");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
+    return bar;
+  }
+
+  // A dialog template written in memory: the sample needs no resources of its own.
+  static void ShowOptionsDialog(HWND owner) {
+    std::vector<uint16_t> t;
+    auto add32 = [&t](uint32_t v) {
+      t.push_back(static_cast<uint16_t>(v & 0xFFFF));
+      t.push_back(static_cast<uint16_t>(v >> 16));
+    };
+    auto addText = [&t](const wchar_t* text) {
+      for (; *text != 0; ++text) t.push_back(static_cast<uint16_t>(*text));
+      t.push_back(0);
+    };
+    auto align = [&t]() {
+      if (t.size() % 2 != 0) t.push_back(0);
+    };
+    add32(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    add32(0);
+    t.push_back(3);  // items
+    for (int v : {20, 20, 180, 70}) t.push_back(static_cast<uint16_t>(v));
+    t.push_back(0);  // no menu
+    t.push_back(0);  // the dialog class
+    addText(kSampleDialogTitle);
+    t.push_back(8);
+    addText(L"MS Shell Dlg");
+    struct Item {
+      uint32_t style;
+      uint16_t x, y, cx, cy, id, atom;
+      const wchar_t* text;
+    };
+    const Item items[] = {
+        {WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 160, 14,
+         kSampleDialogEditId, 0x0081, L""},
+        {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 40, 45, 60, 16, IDOK, 0x0080,
+         L"OK"},
+        {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 110, 45, 60, 16, IDCANCEL, 0x0080,
+         L"Cancel"},
+    };
+    for (const Item& item : items) {
+      align();
+      add32(item.style);
+      add32(0);
+      for (uint16_t v : {item.x, item.y, item.cx, item.cy, item.id}) t.push_back(v);
+      t.push_back(0xFFFF);
+      t.push_back(item.atom);
+      addText(item.text);
+      t.push_back(0);  // no creation data
+    }
+    DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                            reinterpret_cast<const DLGTEMPLATE*>(t.data()), owner, DialogProcedure,
+                            0);
+  }
+
+  static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+      EndDialog(dialog, LOWORD(wParam));
+      return TRUE;
+    }
+    return FALSE;
   }
 
   static HWND WithFont(HWND control) {

@@ -1,17 +1,19 @@
 // The sample window as a program of its own, for the command-line tests that capture another
 // process's window from a shell:
 //
-//   zephic_sample_window TITLE X Y LIFETIME_MS [OFFSCREEN_AFTER_MS [changed]]
+//   zephic_sample_window TITLE X Y LIFETIME_MS [OFFSCREEN_AFTER_MS [changed]] [--states]
 //
 // It shows the window at (X, Y), moves it wholly off the screen after OFFSCREEN_AFTER_MS when
 // given (0: never), and closes after LIFETIME_MS; "changed" shows the window as a later version
-// of its program would (SampleWindow::ApplyChanges).
+// of its program would (SampleWindow::ApplyChanges). With --states it has a menu, a filled
+// combo box and a button that opens a dialog (kSampleStates).
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "cli/SampleWindow.h"
 
@@ -22,15 +24,26 @@ int wmain(int argc, wchar_t** argv) {
                                                       ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES |
                                                       ICC_TAB_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  SampleWindow window(argv[1], _wtoi(argv[2]), _wtoi(argv[3]));
+  // --states may stand anywhere after the lifetime; the other arguments keep their places.
+  unsigned extras = 0;
+  std::vector<std::wstring> rest;
+  for (int i = 5; i < argc; ++i) {
+    if (std::wstring(argv[i]) == L"--states") {
+      extras |= kSampleStates;
+    } else {
+      rest.emplace_back(argv[i]);
+    }
+  }
+  SampleWindow window(argv[1], _wtoi(argv[2]), _wtoi(argv[3]), extras);
   if (window.hwnd() == nullptr) return 2;
   const DWORD lifetime = static_cast<DWORD>(_wtoi(argv[4]));
-  const DWORD offscreenAfter =
-      argc > 5 && _wtoi(argv[5]) > 0 ? static_cast<DWORD>(_wtoi(argv[5])) : MAXDWORD;
-  if (argc > 6 && std::wstring(argv[6]) == L"changed") window.ApplyChanges();
+  const DWORD offscreenAfter = !rest.empty() && _wtoi(rest[0].c_str()) > 0
+                                   ? static_cast<DWORD>(_wtoi(rest[0].c_str()))
+                                   : MAXDWORD;
+  if (rest.size() > 1 && rest[1] == L"changed") window.ApplyChanges();
   const DWORD start = GetTickCount();
   bool moved = false;
-  while (GetTickCount() - start < lifetime) {
+  while (GetTickCount() - start < lifetime && IsWindow(window.hwnd())) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);

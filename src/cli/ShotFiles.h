@@ -61,6 +61,10 @@ int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& sco
 
 struct RunReport;
 
+// Makes the folders `path` lies in, where they are missing (what cannot be made is left for the
+// write to report).
+void MakeFoldersFor(const std::u16string& path);
+
 // Writes report.json, report.html and their pictures into `folder` (made when missing). kCliDone,
 // or kCliWriteFailed with the file and the system's reason on `output`.
 int WriteReportFolder(const RunReport& report, const std::u16string& folder, CliOutput& output);

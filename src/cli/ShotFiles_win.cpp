@@ -188,13 +188,7 @@ int WriteReportFolder(const RunReport& report, const std::u16string& folder, Cli
     for (char16_t& c : path) {
       if (c == u'/') c = u'\\';
     }
-    // The report's folder and its picture folder are made as needed.
-    for (size_t at = path.find(u'\\', 1); at != std::u16string::npos; at = path.find(u'\\', at + 1)) {
-      const std::wstring parent = ToWide(path.substr(0, at));
-      if (parent.size() > 2 || (parent.size() == 2 && parent[1] != L':')) {
-        CreateDirectoryW(parent.c_str(), nullptr);
-      }
-    }
+    MakeFoldersFor(path);
     DWORD error = 0;
     if (!WriteFileReplacing(ToWide(path), file.bytes, error)) {
       Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
@@ -203,4 +197,18 @@ int WriteReportFolder(const RunReport& report, const std::u16string& folder, Cli
   }
   Report(output, IDS_SHOOT_REPORT_WRITTEN, folder + u"\\report.html");
   return kCliDone;
+}
+
+void MakeFoldersFor(const std::u16string& path) {
+  std::u16string full = FullPath(path);
+  for (char16_t& c : full) {
+    if (c == u'/') c = u'\\';
+  }
+  // From the first folder below the root ("C:\" or "\\server\share\") down.
+  size_t at = full.starts_with(u"\\\\") ? full.find(u'\\', full.find(u'\\', 2) + 1) : full.find(u'\\');
+  while (at != std::u16string::npos) {
+    at = full.find(u'\\', at + 1);
+    if (at == std::u16string::npos) break;
+    CreateDirectoryW(ToWide(full.substr(0, at)).c_str(), nullptr);
+  }
 }

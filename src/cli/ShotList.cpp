@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "automation/KeySequence.h"
 #include "capture/WindowSelector.h"
 #include "resource.h"
 #include "shot/ShotRender.h"
@@ -303,12 +304,18 @@ std::u16string FileKey(const std::u16string& path) {
 constexpr std::u16string_view kShotFields[] = {
     u"name",  u"window", u"control", u"controls", u"range",    u"margin",  u"ignore",
     u"steps", u"out",    u"map",     u"wait",     u"annotate", u"numbers", u"legend",
+    u"before", u"after", u"popups",  u"caret",    u"active",
+};
+constexpr std::u16string_view kStepFields[] = {
+    u"click", u"at",   u"button", u"keys",  u"type", u"wait",    u"gone",
+    u"sleep", u"close", u"place", u"size", u"restore", u"window",
 };
 constexpr std::u16string_view kMarkFields[] = {
     u"number", u"frame",  u"spotlight", u"redact", u"color", u"width", u"gap",
     u"label",  u"corner", u"size",      u"dim",    u"grey",  u"style", u"block",
 };
-constexpr std::u16string_view kDefaultFields[] = {u"window", u"margin", u"steps", u"wait"};
+constexpr std::u16string_view kDefaultFields[] = {u"window", u"margin", u"steps", u"wait",
+                                                   u"popups", u"caret",  u"active"};
 
 void CheckFields(const Json& object, const std::string& pointer,
                  std::span<const std::u16string_view> known) {
@@ -333,6 +340,92 @@ const Json* Field(const Json& shot, const Json& defaults, const char* field, std
     return &defaults[field];
   }
   return nullptr;
+}
+
+bool Flag(const Json& value, const std::string& pointer) {
+  if (!value.is_boolean()) Refuse(IDS_LIST_NEEDS_FLAG, pointer, FieldName(pointer));
+  return value.get<bool>();
+}
+
+// One step of "before" or "after": {"click": PATH, "at": [x, y], "button": "right"},
+// {"keys": "Alt+F"}, {"type": "text"}, {"wait": SEL}, {"gone": SEL}, {"sleep": 0.3},
+// {"close": SEL}, {"place": [x, y, w, h]}, {"size": [w, h]}, {"restore": true}; each may name
+// another window with "window": SEL.
+UiStep ReadStep(const Json& entry, const std::string& at) {
+  if (!entry.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, at, u"before");
+  CheckFields(entry, at, kStepFields);
+  constexpr std::pair<const char*, UiStepKind> kKinds[] = {
+      {"click", UiStepKind::kClick}, {"keys", UiStepKind::kKeys},   {"type", UiStepKind::kType},
+      {"wait", UiStepKind::kWait},   {"gone", UiStepKind::kGone},   {"sleep", UiStepKind::kSleep},
+      {"close", UiStepKind::kClose}, {"place", UiStepKind::kPlace}, {"size", UiStepKind::kSize},
+      {"restore", UiStepKind::kRestore}};
+  UiStep step;
+  int kinds = 0;
+  for (const auto& [word, kind] : kKinds) {
+    if (!entry.contains(word)) continue;
+    ++kinds;
+    step.kind = kind;
+    const std::string whatAt = at + "/" + word;
+    const Json& what = entry[word];
+    switch (kind) {
+      case UiStepKind::kClick: step.text = Text(what, whatAt); break;
+      case UiStepKind::kKeys:
+        step.text = Text(what, whatAt);
+        if (!ParseKeys(step.text)) Refuse(IDS_LIST_BAD_KEYS, whatAt, step.text);
+        break;
+      case UiStepKind::kType: step.text = Text(what, whatAt); break;
+      case UiStepKind::kWait:
+      case UiStepKind::kGone:
+      case UiStepKind::kClose: step.text = Selector(what, whatAt); break;
+      case UiStepKind::kSleep: step.milliseconds = Seconds(what, whatAt); break;
+      case UiStepKind::kPlace: {
+        if (!what.is_array() || what.size() != 4) Refuse(IDS_LIST_NEEDS_RANGE, whatAt, u"place");
+        int64_t v[4];
+        for (size_t i = 0; i < 4; ++i) {
+          v[i] = Integer(what[i], whatAt + "/" + std::to_string(i), i < 2 ? -100000 : 1, 100000,
+                         IDS_LIST_NEEDS_RANGE);
+        }
+        step.rect = Rect{int32_t(v[0]), int32_t(v[1]), int32_t(v[0] + v[2]), int32_t(v[1] + v[3])};
+        break;
+      }
+      case UiStepKind::kSize:
+        if (!what.is_array() || what.size() != 2) Refuse(IDS_LIST_NEEDS_RANGE, whatAt, u"size");
+        step.width = int32_t(Integer(what[0], whatAt + "/0", 1, 100000, IDS_LIST_NEEDS_RANGE));
+        step.height = int32_t(Integer(what[1], whatAt + "/1", 1, 100000, IDS_LIST_NEEDS_RANGE));
+        break;
+      case UiStepKind::kRestore:
+        if (!Flag(what, whatAt)) Refuse(IDS_LIST_NEEDS_FLAG, whatAt, u"restore");
+        break;
+    }
+  }
+  if (kinds != 1) Refuse(IDS_LIST_BAD_STEP, at, u"click | keys | type | wait | gone | sleep | close | place | size | restore");
+  if (entry.contains("at")) {
+    if (step.kind != UiStepKind::kClick) Refuse(IDS_LIST_UNKNOWN_FIELD, at + "/at", u"at");
+    const Json& point = entry["at"];
+    if (!point.is_array() || point.size() != 2) Refuse(IDS_LIST_NEEDS_RANGE, at + "/at", u"at");
+    step.at = Point{int32_t(Integer(point[0], at + "/at/0", 0, 100000, IDS_LIST_NEEDS_RANGE)),
+                    int32_t(Integer(point[1], at + "/at/1", 0, 100000, IDS_LIST_NEEDS_RANGE))};
+  }
+  if (entry.contains("button")) {
+    const std::string button = entry["button"].is_string() ? entry["button"].get<std::string>() : "";
+    if (step.kind != UiStepKind::kClick || (button != "left" && button != "right" && button != "double")) {
+      Refuse(IDS_LIST_BAD_STEP, at + "/button", Wide(button));
+    }
+    step.button = button == "right"    ? UiMouseButton::kRight
+                  : button == "double" ? UiMouseButton::kDouble
+                                       : UiMouseButton::kLeft;
+  }
+  if (entry.contains("window")) step.window = Selector(entry["window"], at + "/window");
+  return step;
+}
+
+std::vector<UiStep> UiSteps(const Json& value, const std::string& pointer) {
+  if (!value.is_array()) Refuse(IDS_LIST_NEEDS_SHOTS, pointer, FieldName(pointer));
+  std::vector<UiStep> steps;
+  for (size_t i = 0; i < value.size(); ++i) {
+    steps.push_back(ReadStep(value[i], pointer + "/" + std::to_string(i)));
+  }
+  return steps;
 }
 
 // One entry of "annotate": {"frame": PATH | [PATH, ...] | [x, y, w, h], "color": "#D00000", ...}.
@@ -448,6 +541,19 @@ ListedShot ReadShot(const Json& shot, const Json& defaults, const std::string& a
   }
   if (const Json* wait = Field(shot, defaults, "wait", pointer, at)) {
     listed.waitMilliseconds = Seconds(*wait, pointer);
+  }
+  if (shot.contains("before")) listed.before = UiSteps(shot["before"], at + "/before");
+  if (shot.contains("after")) listed.after = UiSteps(shot["after"], at + "/after");
+  if (const Json* popups = Field(shot, defaults, "popups", pointer, at)) {
+    listed.popups = Flag(*popups, pointer);
+  }
+  if (const Json* active = Field(shot, defaults, "active", pointer, at)) {
+    listed.active = Flag(*active, pointer);
+  }
+  if (const Json* caret = Field(shot, defaults, "caret", pointer, at)) {
+    const std::string word = caret->is_string() ? caret->get<std::string>() : "";
+    if (word != "show" && word != "hide") Refuse(IDS_LIST_BAD_CARET, pointer, Wide(word));
+    listed.showCaret = word == "show";
   }
   if (shot.contains("annotate")) {
     const Json& annotate = shot["annotate"];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "automation/UiStep.h"
 #include "shot/PictureStep.h"
 #include "shot/ShotScope.h"
 
@@ -43,6 +44,11 @@ struct ListedShot {
   std::vector<MarkRequest> marks;  // "annotate", in order
   int32_t numberStart = 1;         // "numbers": {"start": N}
   std::u16string legend;           // a Markdown legend, relative to the list's folder
+  std::vector<UiStep> before;      // run on the program before the shot, which then captures
+  std::vector<UiStep> after;       // afresh, and after it
+  bool popups = false;             // open menus, drop-down lists and tooltips are in the picture
+  bool showCaret = false;
+  bool active = true;
   size_t line = 0;  // where the shot begins in the file
   size_t column = 0;
 };

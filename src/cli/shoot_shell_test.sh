@@ -43,8 +43,8 @@ expect_code() {  # description code args...
     sed 's/^/    /' "$WORK/err" "$WORK/out" | head -8
   fi
 }
-start_sample() {  # title variant
-  "$WINE" "$SAMPLE" "$1" 120 80 240000 0 "$2" >/dev/null 2>&1 &
+start_sample() {  # title variant [--states]
+  "$WINE" "$SAMPLE" "$1" 120 80 240000 0 "$2" ${3:-} >/dev/null 2>&1 &
   PIDS+=($!)
   local i
   for i in $(seq 1 60); do
@@ -174,6 +174,25 @@ expect "the read-only file fails" line_of locked | grep -q "failed"
 expect "the good shot is written" test -s "$WORK/docs/img/close.png"
 expect "the locked file is intact" cmp -s "$WORK/docs/locked/ok.png" "$WORK/ok.before"
 expect "no temporary files left" test -z "$(find "$WORK/docs" -name '*.tmp')"
+
+# The states a manual shows: a menu opened by keys, a dialog reached by a click.
+expect "the window with a menu is listed" start_sample "ZEPHIC states" same --states
+cat >"$WORK/docs/states.json" <<LIST
+{"version": 1, "defaults": {"window": "ZEPHIC states", "wait": 10}, "shots": [
+  {"name": "file-menu", "before": [{"keys": "Alt+F"}], "popups": true,
+   "after": [{"keys": "Escape Escape"}], "out": "img/menu.png", "map": "img/menu.json"},
+  {"name": "dialog", "window": "Sample options",
+   "before": [{"click": "\"Options...\":Button", "window": "ZEPHIC states"}, {"wait": "Sample options"}],
+   "after": [{"close": "Sample options"}], "out": "img/dialog.png"}
+]}
+LIST
+expect_code "shots after steps" 0 shoot states.json
+expect "the open menu is in the map" grep -q '"kind": "menu"' "$WORK/docs/img/menu.json"
+expect "the dialog was shot" test -s "$WORK/docs/img/dialog.png"
+expect_code "the same states again" 0 shoot states.json
+expect "the states give the same pictures" grep -qx "2 shots: 2 unchanged, 0 changed, 0 new, 0 failed" "$WORK/out"
+zephic list
+expect "the dialog was closed after its shot" bash -c "! grep -q '  Sample options' '$WORK/out'"
 
 # A list that cannot be read says where.
 printf '{"version": 1,\n  "shots": [{"name": "a", "window": "desktop", "ouf": "a.png"}]}\n' \

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "capture/ControlSnapshot.h"
+#include "capture/ShotGrab.h"
 #include "capture/WindowSource.h"
 #include "document/PictureBitmap.h"
 #include "geometry/OrientationMapping.h"
@@ -69,6 +70,14 @@ class PictureDocument {
   // The same, with the elements without a window of their own that `elements` tells.
   [[nodiscard]] bool Capture(HWND target, bool drawCursor, const WindowSource& windows,
                              ElementSource& elements);
+
+  // Grabs `target` as a shot under `rules` (capture/ShotGrab.h: active or not, idle, in front of
+  // what covered it, without its caret, its pop-ups joined on request, stable) and records its
+  // controls (with the elements `elements` tells, when not null), the pop-ups among them.
+  // False with `outcome` saying why and the document as it was: a picture with another
+  // program's window in it is never taken. The desktop is grabbed as Capture above grabs it.
+  bool Capture(HWND target, bool drawCursor, const WindowSource& windows, ElementSource* elements,
+               const ShotRules& rules, ShotOutcome& outcome);
 
   // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
   // covering it. False, changing nothing, for a null bitmap.

@@ -188,6 +188,29 @@ bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& 
   });
 }
 
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows,
+                              ElementSource* elements, const ShotRules& rules,
+                              ShotOutcome& outcome) {
+  outcome = ShotOutcome{};
+  if (target == GetDesktopWindow()) {
+    const bool copied = elements != nullptr ? Capture(target, drawCursor, windows, *elements)
+                                            : Capture(target, drawCursor, windows);
+    if (!copied) outcome.problem = ShotProblem::kGrabFailed;
+    return copied;
+  }
+  ShotPicture shot;
+  if (!GrabShot(target, drawCursor, rules, shot, outcome)) return false;
+  PictureBitmap grabbed;
+  grabbed.bitmap = std::move(shot.bitmap);
+  grabbed.palette = std::move(shot.palette);
+  SetPicture(std::move(grabbed));
+  const Rect screen = RectOf(GetScreenArea());
+  snapshot_ = elements != nullptr ? RecordControls(windows, WindowIdOf(target), screen, *elements)
+                                  : RecordControls(windows, WindowIdOf(target), screen);
+  if (!shot.popups.empty()) AddPopupsToSnapshot(snapshot_, shot.area, shot.popups);
+  return true;
+}
+
 bool PictureDocument::Adopt(GdiBitmap bitmap, PictureOrigin origin) {
   if (!bitmap) return false;
   PictureBitmap picture;

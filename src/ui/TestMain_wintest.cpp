@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/ResourceLanguage.h"
+#include "ui/TestChildren.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ int SendOneMessage(const char* window, const char* message, const char* wParam,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const TestChildMain child = FindTestChild(argc, argv)) return child(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--press-control-alt") == 0) {
     return PressControlAltKey(static_cast<WORD>(argv[2][0]));
   }
