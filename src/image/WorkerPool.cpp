@@ -79,7 +79,15 @@ void WorkerPool::ForEach(size_t count, const std::function<void(size_t)>& work,
   unsigned threads = maxThreads == 0 ? this->threads() : std::min(maxThreads, this->threads());
   threads = unsigned(std::min<size_t>(threads, count));
   if (threads <= 1) {
-    for (size_t i = 0; i < count; ++i) work(i);
+    std::exception_ptr error;
+    for (size_t i = 0; i < count; ++i) {
+      try {
+        work(i);
+      } catch (...) {
+        if (!error) error = std::current_exception();
+      }
+    }
+    if (error) std::rethrow_exception(error);
     return;
   }
   // The helpers hold the batch too: one that starts after the caller has returned still finds
