@@ -36,7 +36,7 @@ void CMainFrame::CopyPictureToClipboard(TransferScope scope) {
   GlobalMemory block = m_document.CropToGlobal(ScopeRect(scope));
   NoteScopeUsed(scope);
   if (!block) return;
-  ReportClipboardResult(hwnd(), PutPictureOnClipboard(hwnd(), std::move(block)));
+  ReportClipboardResult(hwnd(), clipboardPng_.Put(hwnd(), std::move(block)));
 }
 
 void CMainFrame::SavePictureAs(TransferScope scope) {

@@ -173,6 +173,10 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case UWM_SELCHANGE: return OnTreeSelChanged();
     case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); return DefaultHandling(message, wParam, lParam);
     case WM_HOTKEY: OnHotKey(); return 0;
+    // The copy's "PNG" is rendered on demand (transfer/Clipboard.h).
+    case WM_RENDERFORMAT: clipboardPng_.Render(static_cast<UINT>(wParam)); return 0;
+    case WM_RENDERALLFORMATS: clipboardPng_.RenderAll(hwnd()); return 0;
+    case WM_DESTROYCLIPBOARD: clipboardPng_.Drop(); return 0;
     default: return DefaultHandling(message, wParam, lParam);
   }
 }
