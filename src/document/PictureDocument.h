@@ -119,8 +119,9 @@ class PictureDocument {
   [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
   GlobalMemory CropToGlobal(const Rect& rect) const;
 
-  // Writes the crop of `rect` to a file of `type`. Whole lines of a BMP are written from where
-  // the picture keeps them, without a copy in memory; everything else goes through CropToDib.
+  // Writes the crop of `rect` to a file of `type`. Whole lines are written (BMP) or encoded
+  // (PNG) from where the picture keeps them, without a copy in memory; everything else goes
+  // through CropToDib.
   // False as CropToDib, or when the file cannot be written.
   [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path,
                               PictureFileType type) const;

@@ -337,14 +337,15 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
                                PictureFileType type) const {
   uint32_t top = 0, bottom = 0;
   Rect inLines;
-  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) &&
-      inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
+  if (LinesOf(rect, top, bottom, inLines) && inLines.left <= 0 &&
+      inLines.right >= Current().Bounds().right) {
     ScreenDc dc;
     std::vector<uint8_t> headerAndTable;
     std::span<const uint8_t> rows;
     if (DibViewSectionLines(dc.get(), CurrentBitmap(), CurrentPalette(), top, bottom,
                             headerAndTable, rows)) {
-      return WriteBmpFileParts(headerAndTable, rows, path);
+      return type == PictureFileType::kBmp ? WriteBmpFileParts(headerAndTable, rows, path)
+                                           : WritePngFileParts(headerAndTable, rows, path);
     }
   }
   PackedDib cropped;

@@ -174,8 +174,9 @@ uint64_t FilterRow(int type, const uint8_t* row, const uint8_t* prior, size_t by
 // Turns memory rows of a block into the raw bytes of a PNG row.
 class RowSource {
  public:
-  RowSource(const uint8_t* block, const DibLayout& layout)
-      : block_(block), layout_(layout), masks_(DibChannelMasksOf(block, layout)) {}
+  // `block` holds the header and the table (or masks), `pixels` the rows.
+  RowSource(const uint8_t* block, const uint8_t* pixels, const DibLayout& layout)
+      : pixels_(pixels), layout_(layout), masks_(DibChannelMasksOf(block, layout)) {}
 
   int pngBitDepth() const { return layout_.bitCount <= 8 ? layout_.bitCount : 8; }
   bool indexed() const { return layout_.bitCount <= 8; }
@@ -187,12 +188,18 @@ class RowSource {
 
   // Picture line y (0 = top) as PNG bytes into `out` (rowBytes() long).
   void Line(uint32_t y, uint8_t* out, const ChannelExpander* expander) const {
-    const uint8_t* row = block_ + layout_.pixelOffset + layout_.MemoryRowOf(y) * layout_.rowBytes;
+    const uint8_t* row = pixels_ + layout_.MemoryRowOf(y) * layout_.rowBytes;
     const size_t width = size_t(layout_.width);
     switch (layout_.bitCount) {
       case 1:
       case 4:
-      case 8: std::memcpy(out, row, rowBytes()); break;
+      case 8: {
+        std::memcpy(out, row, rowBytes());
+        // Bits after the last pixel may hold anything where a DIB section keeps the rows.
+        const size_t bits = width * layout_.bitCount;
+        if (bits % 8 != 0) out[bits / 8] &= static_cast<uint8_t>(0xFF00u >> (bits % 8));
+        break;
+      }
       case 24:
         for (size_t x = 0; x < width; ++x) {
           out[3 * x] = row[3 * x + 2];
@@ -228,7 +235,7 @@ class RowSource {
   const ChannelMasks& masks() const { return masks_; }
 
  private:
-  const uint8_t* block_;
+  const uint8_t* pixels_;
   const DibLayout& layout_;
   ChannelMasks masks_;
 };
@@ -351,14 +358,10 @@ void PutZlibHeader(std::vector<uint8_t>& out, const PngCompression& compression)
   out.push_back(static_cast<uint8_t>(header));
 }
 
-bool Encode(const uint8_t* block, size_t size, const PngEncodeSettings& settings,
-            const PngEncodeRun& run, std::vector<uint8_t>& png) {
-  DibLayout layout;
-  if (block == nullptr || !DibLayoutOf(block, size, layout) || layout.width <= 0 ||
-      layout.height == 0) {
-    return false;
-  }
-  const RowSource source(block, layout);
+bool Encode(const uint8_t* block, const uint8_t* pixels, const DibLayout& layout,
+            const PngEncodeSettings& settings, const PngEncodeRun& run, std::vector<uint8_t>& png) {
+  if (layout.width <= 0 || layout.height == 0) return false;
+  const RowSource source(block, pixels, layout);
   std::unique_ptr<ChannelExpander> expander;
   if (layout.bitCount == 16 || layout.bitCount == 32) {
     expander = std::make_unique<ChannelExpander>(source.masks());
@@ -431,6 +434,27 @@ PngEncodeSettings DefaultPngSettings() {
   return settings;
 }
 
+bool DibEncodePngParts(std::span<const uint8_t> headerAndTable, std::span<const uint8_t> rows,
+                       std::vector<uint8_t>& png) {
+  png.clear();
+  bool done = false;
+  try {
+    DibLayout layout;
+    done = headerAndTable.size() >= kDibHeaderSize &&
+           DibComputeLayout(ReadDibHeader(headerAndTable.data()), layout) &&
+           headerAndTable.size() >= layout.pixelOffset && rows.size() >= layout.imageBytes &&
+           Encode(headerAndTable.data(), rows.data(), layout, DefaultPngSettings(), PngEncodeRun{},
+                  png);
+  } catch (const std::bad_alloc&) {
+    done = false;
+  }
+  if (!done) {
+    png.clear();
+    png.shrink_to_fit();
+  }
+  return done;
+}
+
 uint32_t PngCrc(uint32_t crc, const uint8_t* data, size_t size) {
   while (size > 0) {
     const uInt step = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
@@ -460,7 +484,9 @@ bool DibEncodePng(const uint8_t* block, size_t size, const PngEncodeSettings& se
   png.clear();
   bool done = false;
   try {
-    done = Encode(block, size, settings, run, png);
+    DibLayout layout;
+    done = block != nullptr && DibLayoutOf(block, size, layout) &&
+           Encode(block, block + layout.pixelOffset, layout, settings, run, png);
   } catch (const std::bad_alloc&) {
     done = false;
   }

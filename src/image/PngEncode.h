@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "image/PackedDib.h"
@@ -61,6 +62,13 @@ struct PngEncodeRun {
 };
 bool DibEncodePng(const uint8_t* block, size_t size, const PngEncodeSettings& settings,
                   const PngEncodeRun& run, std::vector<uint8_t>& png);
+
+// The same, with the program's settings, for a block whose two parts lie apart: the header
+// and table (or masks) in `headerAndTable`, the rows in `rows` (as a DIB section keeps them:
+// what lies after each row's last pixel is left out). False as above, and for parts too short
+// for the header's picture.
+bool DibEncodePngParts(std::span<const uint8_t> headerAndTable, std::span<const uint8_t> rows,
+                       std::vector<uint8_t>& png);
 
 // The CRC-32 of PNG chunks (ISO 3309), over `size` bytes from `data`, continuing `crc`.
 uint32_t PngCrc(uint32_t crc, const uint8_t* data, size_t size);

@@ -311,3 +311,33 @@ TEST(PngEncode, AStopFlagGivesUpWithNothing) {
     EXPECT_EQ(file.empty(), stop);
   }
 }
+
+TEST(PngEncode, APictureInTwoPartsGivesTheFileOfTheWholeBlock) {
+  // The rows as a DIB section keeps them: anything after each row's last pixel.
+  std::mt19937 rng(17);
+  for (const PictureFormat& format : AllPictureFormats()) {
+    for (const int32_t width : {1, 3, 13}) {
+      SCOPED_TRACE(std::string(format.name) + " width " + std::to_string(width));
+      const PackedDib dib = MakeRandomPicture(rng, format, width, 7);
+      DibLayout l;
+      ASSERT_TRUE(DibLayoutOf(dib, l));
+      const std::vector<uint8_t> head(dib.data(), dib.data() + l.pixelOffset);
+      std::vector<uint8_t> rows(dib.data() + l.pixelOffset, dib.data() + l.totalBytes);
+      const size_t usedBits = size_t(l.width) * l.bitCount;
+      for (size_t y = 0; y < l.height; ++y) {
+        for (size_t bit = usedBits; bit < l.rowBytes * 8; ++bit) {
+          if (rng() % 2 != 0) rows[y * l.rowBytes + bit / 8] |= uint8_t(0x80u >> (bit % 8));
+        }
+      }
+      std::vector<uint8_t> whole, parts;
+      ASSERT_TRUE(DibEncodePng(dib, whole));
+      ASSERT_TRUE(DibEncodePngParts(head, rows, parts));
+      EXPECT_EQ(parts, whole);
+      // Parts too short for the header's picture.
+      std::vector<uint8_t> file{1};
+      EXPECT_FALSE(DibEncodePngParts(head, std::span(rows).first(rows.size() - 1), file));
+      EXPECT_TRUE(file.empty());
+      EXPECT_FALSE(DibEncodePngParts(std::span(head).first(head.size() - 1), rows, file));
+    }
+  }
+}

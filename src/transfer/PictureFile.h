@@ -28,6 +28,10 @@ GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path);
 [[nodiscard]] bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable,
                                      std::span<const uint8_t> rows, const std::wstring& path);
 
+// The same as a PNG file.
+[[nodiscard]] bool WritePngFileParts(std::span<const uint8_t> headerAndTable,
+                                     std::span<const uint8_t> rows, const std::wstring& path);
+
 // The same for a PNG or a BMP file, told apart by their first bytes, whatever the name.
 GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path);
 

@@ -148,6 +148,13 @@ bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable, std::span<const 
   return file.Close() && written;
 }
 
+bool WritePngFileParts(std::span<const uint8_t> headerAndTable, std::span<const uint8_t> rows,
+                       const std::wstring& path) {
+  std::vector<uint8_t> png;
+  return DibEncodePngParts(headerAndTable, rows, png) &&
+         WriteWholeFile(path, png.data(), png.size());
+}
+
 bool WritePictureFile(const PackedDib& block, const std::wstring& path, PictureFileType type) {
   if (type == PictureFileType::kBmp) return WriteBmpFile(block, path);
   std::vector<uint8_t> png;
