@@ -3,7 +3,7 @@
 #pragma once
 
 // Resources
-#define IDR_MAINFRAME 128          // menu, accelerators, icon, toolbar and its bitmap
+#define IDR_MAINFRAME 128  // menu, accelerators, icon, toolbar and its bitmap
 #define IDD_ABOUTBOX 100
 #define IDS_OPTIONS_CAPTION 102
 #define IDD_OPTIONS_PAGE 103
@@ -12,6 +12,7 @@
 #define IDB_CONTROL_KINDS 134
 #define IDB_ARROWS 140
 #define IDR_CONTEXT_MENU 143
+#define IDR_TREE_MENU 3200  // the control tree's context menu
 // The toolbar's, the control tree's and the arrow buttons' bitmaps drawn at 1.5 and 2 times
 // their size, for displays of 144 and 192 DPI.
 #define IDB_TOOLBAR_150 150
@@ -47,6 +48,12 @@
 // Strings of the command line (cli.rc). %1, %2 stand for the arguments the program fills in.
 #define IDS_CLI_USAGE 3000
 #define IDS_CLI_VERSION 3001
+#define IDS_CLI_UNKNOWN_COMMAND 3002
+#define IDS_CLI_NO_SUCH_FILE 3003
+#define IDS_CLI_DID_YOU_MEAN 3004
+#define IDS_CLI_SEE_HELP 3005
+#define IDS_CLI_STEP_AFTER_OUT 3006
+#define IDS_CLI_MISSING_ARGUMENT 3007
 #define IDS_CLI_SAME_FILE 3009
 #define IDS_CLI_UNKNOWN_OPTION 3010
 #define IDS_CLI_MISSING_VALUE 3011
@@ -67,7 +74,14 @@
 #define IDS_CLI_GRAB_FAILED 3032
 #define IDS_CLI_STEP_FAILED 3033
 #define IDS_CLI_RANGE_OUTSIDE 3034
+#define IDS_CLI_MINIMISED 3035
+#define IDS_CLI_CONTROL_OUTSIDE 3036
+#define IDS_CLI_RANGE_CUT 3037
 #define IDS_CLI_WRITE_FAILED 3040
+#define IDS_CLI_NAME_RESERVED 3041
+#define IDS_CLI_NAME_CHARACTER 3042
+#define IDS_CLI_NAME_ENDING 3043
+#define IDS_CLI_NAME_TOO_LONG 3044
 // The HTML control map's title and legend headings.
 #define IDS_MAP_TITLE 3050
 #define IDS_MAP_INDEX 3051
@@ -82,6 +96,34 @@
 #define IDS_MAP_PATH 3060
 #define IDS_MAP_FILTER 3061
 #define IDS_MAP_DIALOG_TITLE 3062
+#define IDS_MAP_CONTROL_TITLE 3063
+
+// Strings of the shot list (cli.rc): %1 is the place in the file ("list.json:3:14").
+#define IDS_LIST_SYNTAX 3100
+#define IDS_LIST_TOO_LARGE 3101
+#define IDS_LIST_TOO_DEEP 3102
+#define IDS_LIST_UNKNOWN_FIELD 3103
+#define IDS_LIST_MISSING_FIELD 3104
+#define IDS_LIST_NEEDS_TEXT 3105
+#define IDS_LIST_NEEDS_TEXTS 3106
+#define IDS_LIST_NEEDS_SECONDS 3107
+#define IDS_LIST_NEEDS_MARGIN 3108
+#define IDS_LIST_NEEDS_RANGE 3109
+#define IDS_LIST_NEEDS_OBJECT 3110
+#define IDS_LIST_NEEDS_SHOTS 3111
+#define IDS_LIST_NEEDS_IGNORE 3112
+#define IDS_LIST_BAD_STEP 3113
+#define IDS_LIST_BAD_SELECTOR 3114
+#define IDS_LIST_OUTSIDE 3115
+#define IDS_LIST_PICTURE_TYPE 3116
+#define IDS_LIST_MAP_TYPE 3117
+#define IDS_LIST_SAME_NAME 3118
+#define IDS_LIST_SAME_FILE 3119
+#define IDS_LIST_SEVERAL_SCOPES 3120
+#define IDS_LIST_VERSION 3121
+#define IDS_SHOOT_CAPTURING 3130
+#define IDS_SHOOT_LIST_UNREADABLE 3131
+#define IDS_SHOOT_NO_SUCH_SHOT 3132
 
 // Commands of the program
 #define ID_CAPTURE 32772
@@ -112,6 +154,7 @@
 #define ID_ROTATE_CCW 32828
 #define ID_ROTATE_180 32829
 #define ID_OPTIONS 32831
+#define ID_CAPTURE_ACCESSIBLE 32880
 #define ID_PASTE 32832
 #define ID_OPEN 32835
 #define ID_SELECT_THIS_CONTROL 32837
@@ -123,6 +166,13 @@
 #define ID_SAVE_MAP_WHOLE 32860
 #define ID_SAVE_MAP_CONTROL 32861
 #define ID_SAVE_MAP_RANGE 32862
+// Marks on the control selected in the tree (Image menu and the tree's context menu)
+#define ID_MARK_NUMBER 32870
+#define ID_MARK_FRAME 32871
+#define ID_MARK_SPOTLIGHT 32872
+#define ID_MARK_REDACT 32873
+#define ID_MARK_REMOVE_CONTROL 32874
+#define ID_MARK_REMOVE_ALL 32875
 
 // Standard command numbers of the application framework the program keeps
 #define ID_FILE_NEW 57600

@@ -27,12 +27,14 @@ void CZEPHICApp::ReadSettings() {
   g_dwOptions = settings_.m_dwOptions;
   g_crBkColor = settings_.m_crBkColor;
   g_nLanguage = settings_.m_nLanguage;
+  g_bAccessible = settings_.m_bAccessible;
 }
 
 void CZEPHICApp::WriteSettings() {
   settings_.m_dwOptions = g_dwOptions;
   settings_.m_crBkColor = g_crBkColor;
   settings_.m_nLanguage = g_nLanguage;
+  settings_.m_bAccessible = g_bAccessible;
   WriteSettingsTo(settings_, settingsKey_);
 }
 

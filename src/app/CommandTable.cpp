@@ -34,5 +34,18 @@ bool StatusBarVisible(const CommandState& s) {
 bool RectSelVisible(const CommandState& s) {
   return s.rectSelVisible;
 }
+bool AccessibleOn(const CommandState& s) {
+  return s.accessibleOn;
+}
+
+bool ControlSelected(const CommandState& s) {
+  return s.hasPicture && s.controlSelected;
+}
+bool ControlMarked(const CommandState& s) {
+  return ControlSelected(s) && s.controlMarked;
+}
+bool MarksHeld(const CommandState& s) {
+  return s.hasPicture && s.hasMarks;
+}
 
 }  // namespace command_rules

@@ -49,6 +49,7 @@ TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
       // always
       {ID_CAPTURE, true, true, true},       {ID_OPEN, true, true, true},
       {ID_OPTIONS, true, true, true},       {ID_HELP_CONTENTS, true, true, true},
+      {ID_CAPTURE_ACCESSIBLE, true, true, true},
       {ID_APP_ABOUT, true, true, true},     {ID_APP_EXIT, true, true, true},
       {ID_SELECT_THIS_CONTROL, true, true, true}, {ID_RECTSEL_WINDOW, true, true, true},
       {ID_VIEW_TOOLBAR, true, true, true},  {ID_VIEW_STATUS_BAR, true, true, true},
@@ -76,6 +77,10 @@ TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
       // neither: undo, paste and the previous range read other state
       {ID_UNDO, false, false, false},       {ID_PASTE, false, false, false},
       {ID_SELECT_PREV_RANGE, false, false, false},
+      // marks: a control chosen in the tree, or marks held
+      {ID_MARK_NUMBER, false, false, false}, {ID_MARK_FRAME, false, false, false},
+      {ID_MARK_SPOTLIGHT, false, false, false}, {ID_MARK_REDACT, false, false, false},
+      {ID_MARK_REMOVE_CONTROL, false, false, false}, {ID_MARK_REMOVE_ALL, false, false, false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -116,7 +121,7 @@ TEST(CommandTable, UndoPasteAndPreviousRangeFollowTheirOwnState) {
   }
 }
 
-TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
+TEST(CommandTable, OnlyTheViewCommandsAndTheElementsSwitchShowChecks) {
   struct Case {
     const char* name;
     int id;
@@ -127,6 +132,8 @@ TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
       {"status bar", ID_VIEW_STATUS_BAR, [](CommandState& s) { s.statusBarVisible = true; }},
       {"selection-frame window", ID_RECTSEL_WINDOW,
        [](CommandState& s) { s.rectSelVisible = true; }},
+      {"elements without windows", ID_CAPTURE_ACCESSIBLE,
+       [](CommandState& s) { s.accessibleOn = true; }},
   };
   CommandState allVisible;
   for (const Case& c : cases) c.set(allVisible);
@@ -148,9 +155,10 @@ TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
   everything.hasPicture = everything.hasRange = everything.hasConverted = true;
   everything.clipboardHasDib = true;
   everything.prevRangeEmpty = false;
+  everything.controlSelected = everything.controlMarked = everything.hasMarks = true;
   for (const CMainFrame::FrameCommand& command : CMainFrame::Commands()) {
     if (command.id == ID_VIEW_TOOLBAR || command.id == ID_VIEW_STATUS_BAR ||
-        command.id == ID_RECTSEL_WINDOW) {
+        command.id == ID_RECTSEL_WINDOW || command.id == ID_CAPTURE_ACCESSIBLE) {
       continue;
     }
     SCOPED_TRACE(command.id);
@@ -183,7 +191,7 @@ TEST(CommandTable, EachCommandIsListedOnceWithARuleAndAHandler) {
 TEST(CommandTable, EveryMenuToolbarAndAcceleratorCommandIsInTheTable) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   std::vector<UINT> ids;
-  for (const UINT menuId : {IDR_MAINFRAME, IDR_CONTEXT_MENU}) {
+  for (const UINT menuId : {IDR_MAINFRAME, IDR_CONTEXT_MENU, IDR_TREE_MENU}) {
     MenuHandle menu(LoadMenuW(instance, MAKEINTRESOURCEW(menuId)));
     ASSERT_TRUE(menu) << menuId;
     CollectMenuIds(menu.get(), ids);

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "capture/CapSel.h"
 #include "capture/CaptureOptions.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "resource.h"
 #include "ui/ProgramMessage.h"
@@ -77,9 +78,16 @@ void CMainFrame::OnHotKey() {
   UnregisterHotKey(hwnd(), kCaptureHotKeyId);
 }
 
+void CMainFrame::OnCaptureAccessible() { g_bAccessible = g_bAccessible != 0 ? 0 : 1; }
+
 void CMainFrame::CaptureWindow(HWND target) {
   LiveWindowSource windows;
-  m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  LiveElementSource elements;
+  if (g_bAccessible != 0) {
+    m_document.Capture(target, DrawCursorFlag() == 1, windows, elements);
+  } else {
+    m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  }
   m_view.OnNewPicture();
   m_wndTree.FillFromSnapshot(m_document.Snapshot());
   if (m_wndTree.RootItem() != nullptr) {

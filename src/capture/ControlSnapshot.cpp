@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "capture/ControlElements.h"
 #include "capture/ControlItemText.h"
 #include "geometry/ScreenGeometry.h"
 
@@ -15,7 +16,12 @@ struct RecordableWindow {
   std::u16string caption;
   std::u16string className;
   uint32_t style = 0;
+  int32_t controlId = 0;
 };
+
+// WS_CHILD: only child windows carry a control identifier (a top-level window keeps its menu
+// handle there).
+constexpr uint32_t kChildStyle = 0x40000000;
 
 // The window's facts, or nullopt when it is not recorded: off screen, hidden, minimised, or
 // gone before all its facts could be read.
@@ -37,6 +43,11 @@ std::optional<RecordableWindow> ReadRecordableWindow(const WindowSource& windows
   recordable.caption = std::move(*caption);
   recordable.className = std::move(*className);
   recordable.style = *style;
+  if (*style & kChildStyle) {
+    const std::optional<int32_t> id = windows.ControlId(window);
+    if (!id) return std::nullopt;
+    recordable.controlId = *id;
+  }
   return recordable;
 }
 
@@ -47,10 +58,8 @@ struct PendingChain {
   int32_t parentItem = 0;
 };
 
-}  // namespace
-
-ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
-                               const Rect& screenArea) {
+ControlSnapshot WalkControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                             ElementRecorder* elements) {
   // Monitors left of or above the primary one give the screen area negative coordinates. The
   // clip keeps the capture offset and every moved edge inside 32 bits whatever the caller
   // passes.
@@ -69,6 +78,8 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
   snapshot.controlRects.push_back(ScreenToPicture(grabbed, grabbed));
   snapshot.items.push_back(ControlItem{-1, ControlItemText(rootCaption, rootClass),
                                        ControlKindOf(rootClass, 0, true), 0});
+  if (elements != nullptr && !desktopCapture)
+    elements->Record(snapshot, target, 0, grabbed, grabbed);
 
   // A live hierarchy can be reordered while it is walked, and a sibling chain can then lead
   // back to a window already met. No window is looked at twice, so such a chain ends there
@@ -98,7 +109,12 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     snapshot.controlRects.push_back(ScreenToPicture(recordable->visiblePart, grabbed));
     snapshot.items.push_back(
         ControlItem{parentItem, ControlItemText(recordable->caption, recordable->className),
-                    ControlKindOf(recordable->className, recordable->style, false), entry});
+                    ControlKindOf(recordable->className, recordable->style, false), entry,
+                    recordable->controlId});
+    if (elements != nullptr) {
+      elements->Record(snapshot, window, static_cast<int32_t>(entry), recordable->visiblePart,
+                       grabbed);
+    }
 
     // Below the root, a hidden topmost child hides all its siblings too.
     const WindowId firstChild = windows.FirstChild(window);
@@ -107,6 +123,19 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     }
   }
   return snapshot;
+}
+
+}  // namespace
+
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
+                               const Rect& screenArea) {
+  return WalkControls(windows, target, screenArea, nullptr);
+}
+
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                               ElementSource& elements, const ElementLimits& limits) {
+  ElementRecorder recorder(elements, limits);
+  return WalkControls(windows, target, screenArea, &recorder);
 }
 
 Rect LookupControlRect(const ControlSnapshot& snapshot, uint32_t index) {

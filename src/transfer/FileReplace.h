@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 class PendingFile {
  public:
@@ -34,6 +35,13 @@ class PendingFile {
   std::wstring temporary_;
   DWORD error_ = 0;
 };
+
+enum class ExistingFile { kRead, kMissing, kFailed };
+
+// The whole file at `path`, when it is there and at most `maxBytes` long: kMissing when there is
+// no such file (nor folder for it), kFailed with `error` set when it cannot be read or is larger.
+ExistingFile ReadExistingFile(const std::wstring& path, size_t maxBytes,
+                              std::vector<uint8_t>& bytes, DWORD& error);
 
 // Prepare and Commit in one. False with `error` set on failure.
 bool WriteFileReplacing(const std::wstring& path, std::span<const uint8_t> bytes, DWORD& error);

@@ -1,6 +1,7 @@
 #include "transfer/FileReplace.h"
 
 #include <atomic>
+#include <new>
 
 #include "ui/Handles.h"
 
@@ -99,4 +100,41 @@ bool WriteFileReplacing(const std::wstring& path, std::span<const uint8_t> bytes
   const bool done = file.Prepare(path, bytes) && file.Commit();
   error = file.Error();
   return done;
+}
+
+ExistingFile ReadExistingFile(const std::wstring& path, size_t maxBytes,
+                              std::vector<uint8_t>& bytes, DWORD& error) {
+  bytes.clear();
+  error = 0;
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ExistingFile::kMissing
+                                                                         : ExistingFile::kFailed;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    error = GetLastError();
+    return ExistingFile::kFailed;
+  }
+  if (size.QuadPart < 0 || uint64_t(size.QuadPart) > maxBytes || size.QuadPart > MAXDWORD) {
+    error = ERROR_FILE_TOO_LARGE;
+    return ExistingFile::kFailed;
+  }
+  try {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+    return ExistingFile::kFailed;
+  }
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    error = GetLastError() != 0 ? GetLastError() : ERROR_READ_FAULT;
+    bytes.clear();
+    return ExistingFile::kFailed;
+  }
+  return ExistingFile::kRead;
 }
