@@ -32,6 +32,17 @@
 #define IDS_OPEN_PICTURE_FILTER 204
 #define IDS_SAVE_FAILED 205
 
+// Strings: why a command of the window program did nothing (failures.rc)
+#define IDS_PASTE_UNREADABLE 230
+#define IDS_PASTE_TOO_LARGE 231
+#define IDS_NOT_ENOUGH_MEMORY 232
+#define IDS_CAPTURE_FAILED 233
+#define IDS_CAPTURE_WINDOW_GONE 234
+#define IDS_CONVERT_FAILED 235
+#define IDS_TRANSFORM_FAILED 236
+#define IDS_COPY_FAILED 237
+#define IDS_COMMAND_FAILED 238
+
 // Strings of the program that code shows (messages, fixed tree texts, dialog titles)
 #define IDS_CLIPBOARD_ROOT 211
 #define IDS_FILE_ROOT 212
@@ -54,6 +65,7 @@
 #define IDS_CLI_SEE_HELP 3005
 #define IDS_CLI_STEP_AFTER_OUT 3006
 #define IDS_CLI_MISSING_ARGUMENT 3007
+#define IDS_CLI_LEGEND_EXTENSION 3008
 #define IDS_CLI_SAME_FILE 3009
 #define IDS_CLI_UNKNOWN_OPTION 3010
 #define IDS_CLI_MISSING_VALUE 3011
@@ -124,6 +136,10 @@
 #define IDS_SHOOT_CAPTURING 3130
 #define IDS_SHOOT_LIST_UNREADABLE 3131
 #define IDS_SHOOT_NO_SUCH_SHOT 3132
+#define IDS_MARK_NO_CONTROL 3140
+#define IDS_MARK_SEVERAL_CONTROLS 3141
+#define IDS_MARK_FAILED 3142
+#define IDS_LIST_BAD_MARK 3143
 
 // Commands of the program
 #define ID_CAPTURE 32772

@@ -105,8 +105,10 @@ class CMainFrame : public Window {
   void SavePictureAs(TransferScope scope);
   // The part of SavePictureAs after the dialog: writes the scope's picture to `path` as PNG or
   // BMP by its extension, or with the extension of the type chosen in the dialog appended
-  // (PlanPictureSave). False when nothing could be written.
-  bool SavePictureTo(TransferScope scope, const std::wstring& path, PictureFileType chosenType);
+  // (PlanPictureSave). False when nothing could be written, with the system's reason in
+  // `error` when it is given; an earlier file of that name is then as it was.
+  bool SavePictureTo(TransferScope scope, const std::wstring& path, PictureFileType chosenType,
+                     DWORD* error = nullptr);
   int CopySizeText(const Rect& rect);
   // The control map of the scope: asks for a path, then writes JSON or HTML by the chosen
   // filter (by the extension of `path` for SaveControlMapTo). False when nothing was written.

@@ -68,12 +68,12 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   if (id != m_nCaptureTimer || m_nCaptureTimer == 0) return;
   KillTimer(hwnd(), m_nCaptureTimer);
   m_nCaptureTimer = 0;
-  if (m_hCaptureTarget != nullptr && IsWindow(m_hCaptureTarget)) CaptureWindow(m_hCaptureTarget);
+  if (m_hCaptureTarget != nullptr) CaptureWindow(m_hCaptureTarget);
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
 }
 
 void CMainFrame::OnHotKey() {
-  if (m_hCaptureTarget != nullptr && IsWindow(m_hCaptureTarget)) CaptureWindow(m_hCaptureTarget);
+  if (m_hCaptureTarget != nullptr) CaptureWindow(m_hCaptureTarget);
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
   UnregisterHotKey(hwnd(), kCaptureHotKeyId);
 }
@@ -83,10 +83,14 @@ void CMainFrame::OnCaptureAccessible() { g_bAccessible = g_bAccessible != 0 ? 0 
 void CMainFrame::CaptureWindow(HWND target) {
   LiveWindowSource windows;
   LiveElementSource elements;
-  if (g_bAccessible != 0) {
-    m_document.Capture(target, DrawCursorFlag() == 1, windows, elements);
-  } else {
-    m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  const bool captured = g_bAccessible != 0
+                            ? m_document.Capture(target, DrawCursorFlag() == 1, windows, elements)
+                            : m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  if (!captured) {
+    // Told on the restored frame, beside the picture that stays.
+    if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+    ShowProgramMessage(hwnd(), IsWindow(target) ? IDS_CAPTURE_FAILED : IDS_CAPTURE_WINDOW_GONE, {});
+    return;
   }
   m_view.OnNewPicture();
   m_wndTree.FillFromSnapshot(m_document.Snapshot());

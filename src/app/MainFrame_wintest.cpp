@@ -87,6 +87,48 @@ TEST(MainFrame, PlacementKeepsTheSavedFrameOnTheScreenArea) {
   }
 }
 
+// The selection-frame window opened with the frame, as a start with it shown opens it: a corner
+// saved beyond the screen puts its far edges on the far edges of the view's work area.
+TEST(MainFrame, SelectionFrameSavedBeyondTheScreenOpensAgainstItsFarEdges) {
+  struct Case {
+    const char* name;
+    Point saved;
+    bool right, bottom;  // whether that far edge is the one it must touch
+  };
+  const Case cases[] = {
+      {"beyond both edges", {5000, 3000}, true, true},
+      {"beyond the right edge", {5000, 40}, true, false},
+      {"below the bottom edge", {40, 3000}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.m_rcMainWnd = Rect{0, 0, 640, 480};
+    settings.m_ptSelDlg = c.saved;
+    settings.m_nSplitterPos = 100;
+    settings.m_crBkColor = 0xFFFFFF;
+    settings.m_dwDispBits = kDispBitRectSelVisible;
+    TestFrame t(&settings);
+    const HWND frame = t.frame->View().GetRectSelWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(IsWindowVisible(frame));
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(t.frame->View().hwnd(), MONITOR_DEFAULTTONEAREST),
+                                &info));
+    RECT placed{};
+    GetWindowRect(frame, &placed);
+    if (c.right)
+      EXPECT_EQ(placed.right, info.rcWork.right);
+    else
+      EXPECT_EQ(placed.left, c.saved.x);
+    if (c.bottom)
+      EXPECT_EQ(placed.bottom, info.rcWork.bottom);
+    else
+      EXPECT_EQ(placed.top, c.saved.y);
+  }
+}
+
 TEST(MainFrame, MenusHoldEveryCommandInOrder) {
   TestFrame t;
   std::wstring menus;

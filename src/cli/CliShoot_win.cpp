@@ -186,6 +186,7 @@ class Shooter {
     std::vector<CliMapFile> maps = shot.maps;
     for (CliMapFile& map : maps) map.path = Resolve(map.path);
     for (const CliMapFile& map : maps) files.push_back(OutputFile{map.path});
+    if (!shot.legend.empty()) files.push_back(OutputFile{Resolve(shot.legend)});
     for (const OutputFile& file : files) {
       if (!CheckOutputName(file.path, said)) return kCliWriteFailed;
     }
@@ -194,22 +195,15 @@ class Shooter {
     ResolvedScope resolved;
     if (const int code = Scope(shot, said, window, resolved); code != kCliDone) return code;
 
-    const PictureDocument& document = *window->document;
-    PackedDib crop;
-    if (!document.CropToDib(resolved.rect, crop) ||
-        !EncodePictureFile(crop, shot.outType, files[0].bytes)) {
-      said.Err(Text(IDS_CLI_STEP_FAILED) + "\n");
-      return kCliCaptureFailed;
+    std::vector<OutputFile> rendered;
+    const ShotOutputs outputs{files[0].path, shot.outType, maps,
+                              shot.legend.empty() ? std::u16string() : Resolve(shot.legend)};
+    if (const int code = RenderDocumentShot(*window->document, resolved, shot.marks,
+                                            shot.numberStart, outputs, rendered, said);
+        code != kCliDone) {
+      return code;
     }
-    if (!maps.empty()) {
-      const ControlMap map = BuildControlMap(document.Snapshot(), document.Orientation(),
-                                             resolved.rect, resolved.control);
-      const std::vector<std::string> texts =
-          RenderShotMaps(map, MapRequests(maps, files[0].path), LoadControlMapLabels());
-      for (size_t m = 0; m < texts.size(); ++m) {
-        files[m + 1].bytes.assign(texts[m].begin(), texts[m].end());
-      }
-    }
+    files = std::move(rendered);
 
     // Only files whose bytes change are written: an unchanged one keeps its time.
     std::vector<OutputFile> changed;
@@ -222,7 +216,9 @@ class Shooter {
       anyExisted |= existing != ExistingFile::kMissing;
       if (existing == ExistingFile::kRead && old == files[i].bytes) continue;
       changed.push_back(files[i]);
-      written.push_back(i == 0 ? shot.out : shot.maps[i - 1].path);
+      written.push_back(i == 0                  ? shot.out
+                        : i <= shot.maps.size() ? shot.maps[i - 1].path
+                                                : shot.legend);
     }
     status = changed.empty() ? ShotStatus::kUnchanged
              : anyExisted    ? ShotStatus::kChanged

@@ -84,6 +84,12 @@ enum class Option {
   kFlip,
   kOut,
   kMap,
+  kNumber,
+  kFrame,
+  kSpotlight,
+  kRedact,
+  kLegend,
+  kNumberStart,
   kTimings,
   kOnly,
   kCheck,
@@ -91,6 +97,20 @@ enum class Option {
   kAllowOutside,
   kNoAccessible,
 };
+
+bool IsMarkOption(Option option) {
+  return option == Option::kNumber || option == Option::kFrame || option == Option::kSpotlight ||
+         option == Option::kRedact;
+}
+
+MarkKind MarkKindOf(Option option) {
+  switch (option) {
+    case Option::kNumber: return MarkKind::kNumber;
+    case Option::kSpotlight: return MarkKind::kSpotlight;
+    case Option::kRedact: return MarkKind::kRedact;
+    default: return MarkKind::kFrame;
+  }
+}
 
 struct KnownOption {
   std::u16string_view name;
@@ -113,6 +133,12 @@ constexpr KnownOption kOptions[] = {
     {u"--flip", Option::kFlip, false},
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
+    {u"--number", Option::kNumber, true},
+    {u"--frame", Option::kFrame, true},
+    {u"--spotlight", Option::kSpotlight, true},
+    {u"--redact", Option::kRedact, true},
+    {u"--legend", Option::kLegend, true},
+    {u"--number-start", Option::kNumberStart, true},
     {u"--timings", Option::kTimings, false},
     {u"--only", Option::kOnly, true},
     {u"--check", Option::kCheck, false},
@@ -151,8 +177,8 @@ CliParse Refuse(int id, std::u16string_view argument, std::u16string_view value 
 // The shot options given so far, by the shot they belong to. With one --out on the command
 // line they make one shot in any order, as they always have; one repeated after the --out
 // begins a shot that has none. With several, each shot is [--control PATH | --range X,Y,W,H]
-// --out FILE [--map FILE] in that order (its --map may also come before its --out): a
-// --control, --range or --out after a shot's --out begins the next.
+// --out FILE [--map FILE] in that order (its --map, marks and --legend may also come before its
+// --out): a --control, --range or --out after a shot's --out begins the next.
 class ShotGatherer {
  public:
   explicit ShotGatherer(bool inAnyOrder) : inAnyOrder_(inAnyOrder) {}
@@ -161,16 +187,19 @@ class ShotGatherer {
                                 CliShot piece) {
     const bool complete = !current_.out.empty();
     const bool scopeTaken = !current_.scope.controls.empty() || current_.scope.range;
-    // A picture may have several maps (JSON and HTML), so a map never begins a shot.
-    const bool taken = option == Option::kOut   ? complete
-                       : option == Option::kMap ? false
-                                                : scopeTaken;
+    // Maps, marks and a legend join the shot being gathered, complete or not; a picture may
+    // have several maps and marks, so they never begin a shot.
+    const bool joins = option == Option::kMap || IsMarkOption(option);
+    const bool taken = option == Option::kOut      ? complete
+                       : joins                     ? false
+                       : option == Option::kLegend ? !current_.legend.empty()
+                                                   : scopeTaken;
     const bool otherScope = (option == Option::kControl && current_.scope.range) ||
                             (option == Option::kRange && !current_.scope.controls.empty());
     if (otherScope && (inAnyOrder_ || !complete)) {
       return CliMessage{IDS_CLI_CONTROL_AND_RANGE, u"--control"};
     }
-    if (taken || (complete && !inAnyOrder_ && option != Option::kMap)) {
+    if (taken || (complete && !inAnyOrder_ && !joins && option != Option::kLegend)) {
       if (!complete) {
         return inAnyOrder_ ? CliMessage{IDS_CLI_REPEATED_OPTION, std::u16string(name)} : Dangling();
       }
@@ -192,6 +221,13 @@ class ShotGatherer {
       case Option::kMap:
         current_.maps.insert(current_.maps.end(), piece.maps.begin(), piece.maps.end());
         break;
+      case Option::kNumber:
+      case Option::kFrame:
+      case Option::kSpotlight:
+      case Option::kRedact:
+        current_.marks.insert(current_.marks.end(), piece.marks.begin(), piece.marks.end());
+        break;
+      case Option::kLegend: current_.legend = std::move(piece.legend); break;
       default: break;
     }
     return std::nullopt;
@@ -210,6 +246,7 @@ class ShotGatherer {
     for (const CliShot& shot : shots_) {
       files.push_back(shot.out);
       for (const CliMapFile& map : shot.maps) files.push_back(map.path);
+      if (!shot.legend.empty()) files.push_back(shot.legend);
     }
     for (size_t i = 0; i < files.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
@@ -342,7 +379,8 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
                         known->option == Option::kNegative || known->option == Option::kRotate ||
                         known->option == Option::kMirror || known->option == Option::kFlip;
     const bool isShot = known->option == Option::kControl || known->option == Option::kRange ||
-                        known->option == Option::kOut || known->option == Option::kMap;
+                        known->option == Option::kOut || known->option == Option::kMap ||
+                        IsMarkOption(known->option) || known->option == Option::kLegend;
     if (!isStep && !isShot && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
     // Steps turn every picture of the run; one written after a picture was named reads as if it
     // turned only the pictures after it, which it would not.
@@ -381,6 +419,32 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
       case Option::kCheck: o.check = true; break;
+      case Option::kNumber:
+      case Option::kFrame:
+      case Option::kSpotlight:
+      case Option::kRedact: {
+        CliShot piece;
+        piece.marks.push_back(MarkRequest{DefaultMark(MarkKindOf(known->option)), {value}, {}});
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
+        break;
+      }
+      case Option::kLegend: {
+        if (!value.ends_with(u".md")) return Refuse(IDS_CLI_LEGEND_EXTENSION, value);
+        CliShot piece;
+        piece.legend = value;
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
+        break;
+      }
+      case Option::kNumberStart: {
+        const std::optional<uint32_t> start = ParseUnsigned(value, kMaxBadgeNumber);
+        if (!start) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.numberStart = int32_t(*start);
+        break;
+      }
       case Option::kAllowOutside: o.allowOutside = true; break;
       case Option::kReport:
         if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);

@@ -14,6 +14,7 @@
 #include "text/PathText.h"
 #include "geometry/Rect.h"
 #include "shot/PictureStep.h"
+#include "shot/ShotMarks.h"
 #include "shot/ShotRender.h"
 #include "shot/ShotScope.h"
 #include "text/MessageText.h"
@@ -54,6 +55,8 @@ struct CliShot {
   std::u16string out;
   PictureFileType outType = PictureFileType::kBmp;
   std::vector<CliMapFile> maps;  // JSON and HTML may both be asked for one picture
+  std::vector<MarkRequest> marks;  // in the order given
+  std::u16string legend;           // a Markdown list of the numbered marks
 };
 
 struct CliOptions {
@@ -67,6 +70,7 @@ struct CliOptions {
   // tree, capture: elements without a window of their own are asked of the accessible objects
   bool accessible = true;
   std::vector<PictureStep> steps;  // in the order given, on every picture
+  int32_t numberStart = 1;         // the first number of each picture's numbered marks
   // capture: at least one. Every shot is cut from the same grab and control walk. Each
   // --control, --range, --out and --map joins the shot being gathered; one whose place there
   // is taken starts the next shot once that one has its --out.

@@ -100,7 +100,31 @@ expect_code "--only" 0 shoot list.json --only ok,whole
 expect "only the named shots" grep -qx "2 shots: 2 unchanged, 0 changed, 0 new, 0 failed" "$WORK/out"
 expect_code "--only with an unknown name" 1 shoot list.json --only nope
 
+# Marks drawn from the control map, twice: the same bytes; the legend names the controls.
+cat >"$WORK/docs/marks.json" <<LIST
+{"version": 1, "shots": [
+  {"name": "marked", "window": "$TITLE", "numbers": {"start": 4},
+   "annotate": [{"number": ["\"OK\":Button", "\"Check me\":Button"]},
+                {"frame": "\"Cancel\":Button", "color": "#0060C0", "width": 2},
+                {"spotlight": ["\"Group\":Button", "\"Name:\":Static"]},
+                {"redact": "\"\":ListBox"}],
+   "out": "img/marked.png", "map": ["img/marked.json", "img/marked.html"], "legend": "img/marked.md"}
+]}
+LIST
+expect_code "a marked shot" 0 shoot marks.json
+cp "$WORK/docs/img/marked.png" "$WORK/marked.first"
+expect "the legend lists the numbers in order" diff <(printf '4. **OK** \xe2\x80\x94 push button\n5. **Check me** \xe2\x80\x94 check box\n') "$WORK/docs/img/marked.md"
+expect "the map carries the marks" grep -q '"marks": \[' "$WORK/docs/img/marked.json"
+expect "the HTML map shows the legend" grep -q '<ol class="legend">' "$WORK/docs/img/marked.html"
+expect "the marks changed the picture" test "$(cmp -s "$WORK/docs/img/marked.png" "$WORK/docs/img/whole.png"; echo $?)" = 1
+expect_code "the marked shot again" 0 shoot marks.json
+expect "the same marked bytes again" grep -qx "1 shots: 1 unchanged, 0 changed, 0 new, 0 failed" "$WORK/out"
+expect_code "the same marks through capture" 0 capture --window "$TITLE" --number-start 4 \
+  --number '"OK":Button' --number '"Check me":Button' --frame '"Cancel":Button' \
+  --spotlight '"Group":Button' --redact '"":ListBox' --out ../ref/marked.png
+
 # The program changed: OK moved, Cancel renamed. Identifier paths still find both buttons.
+BEFORE=$(times_of)
 kill "$SAMPLE_PID" 2>/dev/null
 wait "$SAMPLE_PID" 2>/dev/null
 expect "the changed window is listed" start_sample "$TITLE" changed
@@ -111,6 +135,9 @@ expect "the buttons are found by their identifiers" line_of buttons | grep -q " 
 expect "--check wrote nothing" test "$(times_of)" = "$BEFORE"
 expect_code "re-shooting the changed window" 0 shoot list.json
 expect "changed files are written" test "$(times_of)" != "$BEFORE"
+expect_code "a mark whose control is gone" 2 shoot marks.json
+expect "the mark and its path are named" line_of marked | grep -q 'failed: frame 2: no control "Cancel":Button'
+expect "the stale marked picture is kept" cmp -s "$WORK/docs/img/marked.png" "$WORK/marked.first"
 
 # Failures: a window that never comes and a file that cannot be replaced leave the good shot
 # written and the old files as they were.

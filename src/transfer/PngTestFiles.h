@@ -20,7 +20,7 @@ inline std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uin
   std::vector<uint8_t> out;
   out.reserve(12 + data.size());
   PutU32Be(out, uint32_t(data.size()));
-  out.insert(out.end(), type.begin(), type.end());
+  for (const char c : type) out.push_back(uint8_t(c));
   out.insert(out.end(), data.begin(), data.end());
   PutU32Be(out, PngCrc(0, out.data() + 4, data.size() + 4));
   return out;
