@@ -11,6 +11,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <wincodec.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchPictures.h"
@@ -30,6 +33,7 @@
 #include "image/IndexedConvert.h"
 #include "image/DibGdi.h"
 #include "image/PackedDib.h"
+#include "image/PngEncode.h"
 #include "resource.h"
 #include "transfer/Clipboard.h"
 #include "ui/DeviceContext.h"
@@ -108,10 +112,12 @@ void PrintTable() {
     std::string met = "";
     if (r.goalFactor > 0) {
       char text[64];
+      const int digits = r.goalFactor == double(int(r.goalFactor)) ? 0 : 1;
       if (r.goalExtraMs > 0) {
-        std::snprintf(text, sizeof(text), "<= %.0fx + %.0f ms", r.goalFactor, r.goalExtraMs);
+        std::snprintf(text, sizeof(text), "<= %.*fx + %.0f ms", digits, r.goalFactor,
+                      r.goalExtraMs);
       } else {
-        std::snprintf(text, sizeof(text), "<= %.0fx", r.goalFactor);
+        std::snprintf(text, sizeof(text), "<= %.*fx", digits, r.goalFactor);
       }
       goal = text;
       const double limit = r.goalFactor * r.floor + r.goalExtraMs;
@@ -401,9 +407,64 @@ void RunClipboard(CMainFrame& frame, const char* size) {
   const size_t bytes = WholeBlockBytes(frame.View().GetCurrentBitmap());
   const double floor = GlobalCopyFloor(bytes);
   const std::string prefix = size;
+  // A new picture before each copy (the negative, untimed), so each copy starts an encoding of
+  // its PNG; then the same picture again, which needs none.
   Report(prefix + " copy whole",
+         Measure(
+             g_runs,
+             [&] {
+               SendMessageW(frame.hwnd(), WM_COMMAND, ID_NEGATIVE, 0);
+               Repaint(frame.hwnd());
+             },
+             [&] { frame.CopyPictureToClipboard(TransferScope::Whole); }),
+         floor, 3);
+  Report(prefix + " copy whole, the same again",
          Measure(g_runs, nullptr, [&] { frame.CopyPictureToClipboard(TransferScope::Whole); }),
          floor, 3);
+  // How long a program that pastes "PNG" right after the copy waits: the copy, then the
+  // clipboard's request for the data (answered when the background encoding is done).
+  if (bytes <= kLargestClipboardPngPixels) {
+    Report(prefix + " copy whole + PNG asked at once",
+           Measure(
+               g_runs,
+               [&] {
+                 SendMessageW(frame.hwnd(), WM_COMMAND, ID_NEGATIVE, 0);
+                 Repaint(frame.hwnd());
+               },
+               [&] {
+                 frame.CopyPictureToClipboard(TransferScope::Whole);
+                 if (OpenClipboard(nullptr)) {
+                   GetClipboardData(PngClipboardFormat());
+                   CloseClipboard();
+                 }
+               }),
+           floor, 0);
+  }
+  SendMessageW(frame.hwnd(), WM_COMMAND, ID_UNDO, 0);
+  Repaint(frame.hwnd());
+  // What the platform alone takes to empty the clipboard and take a block of this size over as
+  // CF_DIB (Wine hands the data to its server at once): the share of a copy that no program of
+  // its own can avoid.
+  {
+    GlobalMemory ready;
+    Report(prefix + "   the platform's share: empty + CF_DIB",
+           Measure(
+               g_runs,
+               [&] {
+                 ready.reset(GlobalAlloc(GMEM_MOVEABLE, bytes));
+                 GlobalLockGuard lock(ready.get());
+                 if (lock.data() != nullptr) std::memset(lock.data(), 0x44, bytes);
+               },
+               [&] {
+                 if (!OpenClipboard(frame.hwnd())) return;
+                 if (EmptyClipboard() && SetClipboardData(CF_DIB, ready.get()) != nullptr) {
+                   ready.release();  // the clipboard's now
+                 }
+                 CloseClipboard();
+               }),
+           floor, 0);
+  }
+  frame.CopyPictureToClipboard(TransferScope::Whole);
   Report(prefix + " paste (the program's copy)", Measure(g_runs, nullptr, [&] {
            frame.PastePicture();
            Repaint(frame.hwnd());
@@ -437,25 +498,118 @@ void RunClipboard(CMainFrame& frame, const char* size) {
          floor, 3);
 }
 
-void RunFiles(CMainFrame& frame) {
+// zlib's inflate of a PNG file's data into one buffer of the inflated size, the file read
+// into memory already: the least any reader of the file does.
+double InflateFloor(const std::wstring& path) {
+  const std::vector<uint8_t> png = ReadBytes(path);
+  std::vector<uint8_t> data;
+  uint64_t inflated = 0;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) |
+                            (uint32_t{png[at + 2]} << 8) | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IHDR", 4) == 0) {
+      const uint32_t width = (uint32_t{png[at + 8]} << 24) | (uint32_t{png[at + 9]} << 16) |
+                             (uint32_t{png[at + 10]} << 8) | png[at + 11];
+      const uint32_t height = (uint32_t{png[at + 12]} << 24) | (uint32_t{png[at + 13]} << 16) |
+                              (uint32_t{png[at + 14]} << 8) | png[at + 15];
+      inflated = uint64_t(height) * (uint64_t(width) * 3 + 1);  // the program writes RGB
+    }
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+      data.insert(data.end(), png.begin() + ptrdiff_t(at + 8),
+                  png.begin() + ptrdiff_t(at + 8 + length));
+    }
+    at += 12 + size_t{length};
+  }
+  std::vector<uint8_t> out(size_t(inflated) + 1);
+  return Measure(g_runs, nullptr,
+                 [&] {
+                   uLongf size = static_cast<uLongf>(out.size());
+                   uncompress(out.data(), &size, data.data(), static_cast<uLong>(data.size()));
+                 })
+      .median;
+}
+
+// The platform's own PNG encoder (WIC), which other Windows tools use, on the same pixels:
+// 24-bit rows top first into a stream in memory. Negative when WIC is not available.
+double WicEncodeMs(const PackedDib& block, size_t& bytes) {
+  DibLayout l;
+  if (!DibLayoutOf(block, l) || l.bitCount != 24) return -1;
+  IWICImagingFactory* factory = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&factory)))) {
+    return -1;
+  }
+  bool ok = true;
+  const Timing t = Measure(g_runs, nullptr, [&] {
+    IStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    bool done = SUCCEEDED(CreateStreamOnHGlobal(nullptr, TRUE, &stream)) &&
+                SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+                SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+                SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+                SUCCEEDED(frame->Initialize(nullptr)) &&
+                SUCCEEDED(frame->SetSize(UINT(l.width), l.height));
+    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+    done = done && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+           IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
+    for (uint32_t y = 0; done && y < l.height; ++y) {
+      BYTE* row = const_cast<BYTE*>(block.data() + l.pixelOffset + l.MemoryRowOf(y) * l.rowBytes);
+      done = SUCCEEDED(frame->WritePixels(1, UINT(l.rowBytes), UINT(l.rowBytes), row));
+    }
+    done = done && SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    STATSTG stat{};
+    if (done && SUCCEEDED(stream->Stat(&stat, STATFLAG_NONAME))) {
+      bytes = size_t(stat.cbSize.QuadPart);
+    }
+    ok = ok && done;
+    if (frame != nullptr) frame->Release();
+    if (encoder != nullptr) encoder->Release();
+    if (stream != nullptr) stream->Release();
+  });
+  factory->Release();
+  return ok ? t.median : -1;
+}
+
+void RunFiles(CMainFrame& frame, const PackedDib& picture) {
+  // The program's encoder on the same pixels, in this process: what a PNG save adds to the
+  // write, and the platform's encoder beside it.
+  std::vector<uint8_t> png;
+  const Timing encode = Measure(g_runs, nullptr, [&] { DibEncodePng(picture, png); });
+  Report("4K encode PNG (the program's)", encode, 0, 0);
+  size_t wicBytes = 0;
+  const double wic = WicEncodeMs(picture, wicBytes);
+  if (wic >= 0) {
+    Report("4K encode PNG (WIC, the platform's)", Timing{wic, wic}, 0, 0);
+    std::printf("  PNG bytes: the program's %zu, WIC's %zu\n", png.size(), wicBytes);
+  } else {
+    std::printf("  (WIC's PNG encoder is not available here: no row for it)\n");
+  }
   const struct {
     const char* name;
     PictureFileType type;
     const wchar_t* file;
-    double goal;
-  } kinds[] = {{"BMP", PictureFileType::kBmp, L"zephic-e2e.bmp", 2},
-               {"PNG", PictureFileType::kPng, L"zephic-e2e.png", 0}};
+  } kinds[] = {{"BMP", PictureFileType::kBmp, L"zephic-e2e.bmp"},
+               {"PNG", PictureFileType::kPng, L"zephic-e2e.png"}};
   for (const auto& k : kinds) {
+    const bool isPng = k.type == PictureFileType::kPng;
     const std::wstring path = TempPath(k.file);
     const Timing save = Measure(
         g_runs, nullptr, [&] { frame.SavePictureTo(TransferScope::Whole, path, k.type); });
     const double writeFloor = WriteFloor(path, TempPath(L"zephic-e2e-floor.bin"));
-    Report(std::string("4K save ") + k.name, save, writeFloor, k.goal);
+    // BMP: within 2x the write; PNG: within 2x the write plus the encoding.
+    Report(std::string("4K save ") + k.name, save, writeFloor, 2, isPng ? encode.median : 0);
     const Timing open = Measure(g_runs, nullptr, [&] {
       frame.LoadPictureFile(path);
       Repaint(frame.hwnd());
     });
-    Report(std::string("4K open ") + k.name, open, ReadFloor(path), k.goal);
+    const double readFloor = ReadFloor(path);
+    if (isPng) {
+      // Within 1.3x zlib's inflate of the file's data plus the read.
+      Report("4K open PNG", open, InflateFloor(path), 1.3, readFloor);
+    } else {
+      Report("4K open BMP", open, readFloor, 2);
+    }
     DeleteFileW(path.c_str());
   }
   DeleteFileW(TempPath(L"zephic-e2e-floor.bin").c_str());
@@ -509,6 +663,7 @@ int wmain(int argc, wchar_t** argv) {
                                                       ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   SetResourceLanguage(kEnglishLanguageId);
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
   DefaultProfile defaults;
   Settings settings = LoadSettings(defaults);
@@ -527,9 +682,10 @@ int wmain(int argc, wchar_t** argv) {
 
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  std::printf("End to end under this platform, screen %d x %d, median of %d runs (the first run\n"
-              "apart); each floor measured in the same run.\n",
-              screenWidth, screenHeight, g_runs);
+  std::printf(
+      "End to end under this platform, screen %d x %d, median of %d runs (the first run\n"
+      "apart); each floor measured in the same run. %u processor threads.\n",
+      screenWidth, screenHeight, g_runs, std::thread::hardware_concurrency());
 
   {
     ThousandControls window;
@@ -561,7 +717,7 @@ int wmain(int argc, wchar_t** argv) {
   RunCommands(*frame, picture);
   RunPainting(*frame);
   RunClipboard(*frame, "4K");
-  RunFiles(*frame);
+  RunFiles(*frame, picture);
 
   if (big) {
     const int runs = g_runs;
@@ -576,5 +732,6 @@ int wmain(int argc, wchar_t** argv) {
 
   PrintTable();
   DestroyWindow(frame->hwnd());
+  if (com) CoUninitialize();
   return 0;
 }

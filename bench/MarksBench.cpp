@@ -65,7 +65,11 @@ void Encode(benchmark::State& st) {
   std::vector<uint8_t> png;
   for (auto _ : st) {
     const double t0 = NowMs();
-    if (!DibEncodePng(Screenshot(), png)) st.SkipWithError("encoding failed");
+    // On the calling thread alone: its CPU time is then the whole encoding's.
+    if (!DibEncodePng(Screenshot().data(), Screenshot().size(), DefaultPngSettings(),
+                      {nullptr, 1, nullptr}, png)) {
+      st.SkipWithError("encoding failed");
+    }
     const double ms = NowMs() - t0;
     st.SetIterationTime(ms / 1000);
     gEncode.push_back(ms);

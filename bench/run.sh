@@ -2,7 +2,8 @@
 # Builds the kernel benchmarks as the program ships (Release, -O2, no -march=native) in the
 # build directory given as the first argument (default: build-bench under the repository),
 # runs them and prints the ratio table, then the PNG size and time table (beside optipng -o2,
-# installed first when run as root), then 50 marks on a 4K picture beside its PNG encoding, then
+# installed first when run as root), the PNG encoding on 1, 2, 4 and 8 threads and PNG reading
+# beside zlib's inflate, then 50 marks on a 4K picture beside its PNG encoding, then
 # the end-to-end table under Wine (bench/run_wine.sh, in
 # the build directory's name with "-wine"). Further arguments go to the kernel benchmark
 # program, e.g.

@@ -30,6 +30,7 @@
 #include "geometry/Rect.h"
 #include "marks/Marks.h"
 #include "text/PathText.h"
+#include "transfer/Clipboard.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
 #include "view/PicWnd.h"
@@ -123,6 +124,7 @@ class CMainFrame : public Window {
   void AdoptPicture(GdiBitmap bitmap, const wchar_t* rootText, int kind);
   const ControlSnapshot& Snapshot() const { return m_document.Snapshot(); }
   const PictureDocument& Document() const { return m_document; }
+  const ClipboardPng& ClipboardPicture() const { return clipboardPng_; }
 
   // Colour-depth conversion, transforms and undo.
   int ConvertColorDepth(int bits, std::span<const uint8_t> fixedPalette);
@@ -243,4 +245,6 @@ class CMainFrame : public Window {
   CPicWnd m_view{m_document, settings_.m_ptSelDlg};
   CTree m_wndTree;
   HACCEL accelerators_ = nullptr;
+  // The last copy's "PNG", encoded while the clipboard holds it.
+  ClipboardPng clipboardPng_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -282,4 +283,158 @@ TEST(PngTransfer, AClipboardHeldTooLongIsReportedAndNothingElseChanges) {
   EXPECT_EQ(ClipboardText(), "earlier");
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
   EXPECT_EQ(t.frame->View().GetPictureBitmap(), before);
+}
+
+namespace {
+
+// Runs this test program again with `arguments`, answering the messages sent to this thread's
+// windows meanwhile: another program's request for clipboard data reaches the owner that way.
+// The child's exit code, or -1 when it could not be started or did not end.
+int RunChildPumping(const std::wstring& arguments) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" " + arguments;
+  STARTUPINFOW startup{sizeof(startup)};
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return -1;
+  }
+  CloseHandle(process.hThread);
+  const DWORD until = GetTickCount() + 60000;
+  DWORD code = DWORD(-1);
+  for (;;) {
+    const DWORD now = GetTickCount();
+    if (now >= until) break;
+    const DWORD wait =
+        MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, until - now, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) {
+      GetExitCodeProcess(process.hProcess, &code);
+      break;
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  CloseHandle(process.hProcess);
+  return int(code);
+}
+
+// The clipboard's "PNG" as another program reads it.
+std::vector<uint8_t> PngReadByAnotherProgram() {
+  const std::wstring path = TempFilePath(L"zephic-clipboard.png");
+  DeleteFileW(path.c_str());
+  std::vector<uint8_t> bytes;
+  if (RunChildPumping(L"--save-clipboard-png \"" + path + L"\"") == 0) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      bytes.resize(GetFileSize(file, nullptr));
+      DWORD read = 0;
+      if (!ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr)) bytes.clear();
+      CloseHandle(file);
+    }
+  }
+  DeleteFileW(path.c_str());
+  return bytes;
+}
+
+// A 24-bit picture of several PNG bands: ramps, repeats and noise.
+PackedDib BandedPicture(int width, int height, unsigned seed) {
+  PackedDib dib = Random24BitPicture(width, height, seed);
+  DibLayout l;
+  if (!DibLayoutOf(dib, l)) return dib;
+  for (uint32_t y = 0; y < l.height; y += 3) {
+    uint8_t* row = dib.data() + l.pixelOffset + size_t(y) * l.rowBytes;
+    for (size_t i = 0; i < size_t(l.width) * 3; ++i) row[i] = uint8_t(i / 9 + y % 50);
+  }
+  return dib;
+}
+
+// The pixels of a PNG file; empty when it cannot be read.
+std::vector<COLORREF> PngPixels(const std::vector<uint8_t>& png) {
+  PackedDib block;
+  if (!ReadPngFile(png.data(), png.size(), block)) return {};
+  return Pixels(block);
+}
+
+}  // namespace
+
+TEST(PngTransfer, AnotherProgramGetsTheCopysPngAlsoAfterTheProgramHasGone) {
+  const PackedDib picture = BandedPicture(400, 700, 12);
+  {
+    TestFrame t;
+    t.frame->AdoptPicture(Section(picture), L"File", 26);
+    ASSERT_TRUE(t.frame->ExecuteCommand(ID_COPY_WHOLE));
+    EXPECT_TRUE(IsClipboardFormatAvailable(PngClipboardFormat()));
+    EXPECT_EQ(PngPixels(PngReadByAnotherProgram()), Pixels(picture));
+    // Asked again, after it was handed over once.
+    EXPECT_EQ(PngPixels(PngReadByAnotherProgram()), Pixels(picture));
+    ASSERT_TRUE(t.frame->ExecuteCommand(ID_NEGATIVE));
+    ASSERT_TRUE(t.frame->ExecuteCommand(ID_COPY_WHOLE));
+    // The frame goes while the clipboard still waits for the negative's file.
+  }
+  PackedDib negative;
+  negative.Assign(picture.data(), picture.size());
+  DibLayout l;
+  ASSERT_TRUE(DibLayoutOf(negative, l));
+  for (uint32_t y = 0; y < l.height; ++y) {
+    uint8_t* row = negative.data() + l.pixelOffset + size_t(y) * l.rowBytes;
+    for (size_t i = 0; i < size_t(l.width) * 3; ++i) row[i] = uint8_t(255 - row[i]);
+  }
+  EXPECT_EQ(Pixels(ClipboardDib()), Pixels(negative));
+  EXPECT_EQ(PngPixels(PngReadByAnotherProgram()), Pixels(negative));
+}
+
+TEST(PngTransfer, OnlyANewPictureIsEncodedAndTakingTheClipboardDropsTheEncoding) {
+  TestFrame t;
+  const PackedDib picture = BandedPicture(300, 500, 13);
+  t.frame->AdoptPicture(Section(picture), L"File", 26);
+  const ClipboardPng& png = t.frame->ClipboardPicture();
+  struct Step {
+    const char* name;
+    std::function<void()> action;
+    int encodings;  // started in all after the step
+    bool holding;   // an encoding or its file held
+  };
+  const Step steps[] = {
+      {"copy", [&] { t.frame->ExecuteCommand(ID_COPY_WHOLE); }, 1, true},
+      {"the same copy again", [&] { t.frame->ExecuteCommand(ID_COPY_WHOLE); }, 1, true},
+      {"a range of the whole picture",
+       [&] {
+         t.frame->View().SetRange(Rect{0, 0, 300, 500});
+         t.frame->ExecuteCommand(ID_COPY_RANGE);
+       },
+       1, true},
+      {"a smaller range",
+       [&] {
+         t.frame->View().SetRange(Rect{10, 20, 210, 320});
+         t.frame->ExecuteCommand(ID_COPY_RANGE);
+       },
+       2, true},
+      {"the whole after the range", [&] { t.frame->ExecuteCommand(ID_COPY_WHOLE); }, 3, true},
+      {"the negative",
+       [&] {
+         t.frame->ExecuteCommand(ID_NEGATIVE);
+         t.frame->ExecuteCommand(ID_COPY_WHOLE);
+       },
+       4, true},
+      {"the size text", [&] { t.frame->ExecuteCommand(ID_SIZE_WHOLE); }, 4, false},
+      {"the negative once more", [&] { t.frame->ExecuteCommand(ID_COPY_WHOLE); }, 5, true},
+      {"another program's text",
+       [&] {
+         OfferOnClipboard({{CF_TEXT, {'x', 0}}});
+       },
+       5, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.action();
+    EXPECT_EQ(png.EncodingsStarted(), step.encodings);
+    EXPECT_EQ(png.Holding(), step.holding);
+    EXPECT_EQ(IsClipboardFormatAvailable(PngClipboardFormat()) != FALSE, step.holding);
+    if (step.holding) {
+      const std::vector<COLORREF> dib = Pixels(ClipboardDib());
+      ASSERT_FALSE(dib.empty());
+      EXPECT_EQ(PngPixels(ClipboardBytes(PngClipboardFormat())), dib);
+    }
+  }
 }

@@ -39,7 +39,7 @@ void CMainFrame::CopyPictureToClipboard(TransferScope scope) {
     if (m_document.HasPicture()) ShowProgramMessage(hwnd(), IDS_COPY_FAILED, {});
     return;
   }
-  ReportClipboardResult(hwnd(), PutPictureOnClipboard(hwnd(), std::move(block)));
+  ReportClipboardResult(hwnd(), clipboardPng_.Put(hwnd(), std::move(block)));
 }
 
 void CMainFrame::SavePictureAs(TransferScope scope) {

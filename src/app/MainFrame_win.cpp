@@ -180,6 +180,10 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       OnTreeContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
+    // The copy's "PNG" is rendered on demand (transfer/Clipboard.h).
+    case WM_RENDERFORMAT: clipboardPng_.Render(static_cast<UINT>(wParam)); return 0;
+    case WM_RENDERALLFORMATS: clipboardPng_.RenderAll(hwnd()); return 0;
+    case WM_DESTROYCLIPBOARD: clipboardPng_.Drop(); return 0;
     default: return DefaultHandling(message, wParam, lParam);
   }
 }

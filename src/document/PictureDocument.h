@@ -163,8 +163,8 @@ class PictureDocument {
   GlobalMemory CropToGlobal(const Rect& rect) const;
 
   // Writes the crop of `rect` to a file of `type`, complete or not at all (transfer/
-  // PictureFile.h). Whole lines of a BMP are written from where the picture keeps them,
-  // without a copy in memory; everything else goes through CropToDib. False as CropToDib, or
+  // PictureFile.h). Whole lines are written (BMP) or encoded (PNG) from where the picture
+  // keeps them, without a copy in memory; everything else goes through CropToDib. False as CropToDib, or
   // when the file cannot be written, with the system's reason in `error` when it is given.
   [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path, PictureFileType type,
                               DWORD* error = nullptr) const;

@@ -468,14 +468,15 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path, Pictu
                                DWORD* error) const {
   uint32_t top = 0, bottom = 0;
   Rect inLines;
-  if (type == PictureFileType::kBmp && marks_.empty() && LinesOf(rect, top, bottom, inLines) &&
-      inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
+  if (marks_.empty() && LinesOf(rect, top, bottom, inLines) && inLines.left <= 0 &&
+      inLines.right >= Current().Bounds().right) {
     ScreenDc dc;
     std::vector<uint8_t> headerAndTable;
     std::span<const uint8_t> rows;
     if (DibViewSectionLines(dc.get(), CurrentBitmap(), CurrentPalette(), top, bottom,
                             headerAndTable, rows)) {
-      return WriteBmpFileParts(headerAndTable, rows, path, error);
+      return type == PictureFileType::kBmp ? WriteBmpFileParts(headerAndTable, rows, path, error)
+                                           : WritePngFileParts(headerAndTable, rows, path, error);
     }
   }
   PackedDib cropped;

@@ -1,8 +1,7 @@
-#include "image/DibGdi.h"
-
 #include <cstring>
 
 #include "image/Bytes.h"
+#include "image/DibGdi.h"
 #include "ui/DeviceContext.h"
 
 namespace {
@@ -13,7 +12,9 @@ struct InfoBuffer {
   BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(bytes); }
 };
 
-bool IsPaletteDevice(HDC dc) { return (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0; }
+bool IsPaletteDevice(HDC dc) {
+  return (GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE) != 0;
+}
 
 // Reads a bitmap's format and then its rows into a block obtained from `allocate`.
 // GetDIBits wants the bitmap selected nowhere, so only the palette goes into the memory
@@ -35,8 +36,7 @@ class BitmapReader {
     lines_ = static_cast<UINT>(bm.bmHeight);
     query_ = InfoBuffer{};
     StoreU32(query_.bytes, kDibHeaderSize);
-    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, nullptr, query_.info(), DIB_RGB_COLORS) ==
-        0) {
+    if (GetDIBits(memDC_.get(), bitmap_, 0, lines_, nullptr, query_.info(), DIB_RGB_COLORS) == 0) {
       return false;
     }
     DibHeader header = ReadDibHeader(query_.bytes);
@@ -78,8 +78,8 @@ class BitmapReader {
   bool ReadHeaderAndTable(uint8_t* headerAndTable) {
     InfoBuffer info = query_;
     std::vector<uint8_t> line(layout_.rowBytes);
-    if (GetDIBits(memDC_.get(), bitmap_, firstScan_, 1, line.data(), info.info(),
-                  DIB_RGB_COLORS) != 1) {
+    if (GetDIBits(memDC_.get(), bitmap_, firstScan_, 1, line.data(), info.info(), DIB_RGB_COLORS) !=
+        1) {
       return false;
     }
     WriteHeaderAndTable(headerAndTable, info);
@@ -155,8 +155,8 @@ bool DibReadBitmapInto(HDC refDC, HBITMAP bitmap, HPALETTE palette, PackedDib& b
   return read;
 }
 
-bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
-                        uint32_t bottom, PackedDib& out) {
+bool DibFromBitmapLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top, uint32_t bottom,
+                        PackedDib& out) {
   out.Reset();
   BitmapReader reader(refDC, bitmap, palette);
   if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
@@ -175,19 +175,17 @@ bool DibReadBitmapLinesInto(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_
   return block != nullptr && reader.ReadInto(block);
 }
 
-bool DibViewSectionLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top,
-                         uint32_t bottom, std::vector<uint8_t>& headerAndTable,
-                         std::span<const uint8_t>& rows) {
+bool DibViewSectionLines(HDC refDC, HBITMAP bitmap, HPALETTE palette, uint32_t top, uint32_t bottom,
+                         std::vector<uint8_t>& headerAndTable, std::span<const uint8_t>& rows) {
   headerAndTable.clear();
   rows = {};
   if (palette != nullptr && IsPaletteDevice(refDC)) return false;
   BitmapReader reader(refDC, bitmap, palette);
   if (!reader.QueryFormat() || !reader.SelectLines(top, bottom)) return false;
   headerAndTable.resize(reader.layout().pixelOffset);
-  const std::span<const uint8_t> inPlace =
-      reader.ReadHeaderAndTable(headerAndTable.data())
-          ? reader.RowsInPlace(headerAndTable.data())
-          : std::span<const uint8_t>{};
+  const std::span<const uint8_t> inPlace = reader.ReadHeaderAndTable(headerAndTable.data())
+                                               ? reader.RowsInPlace(headerAndTable.data())
+                                               : std::span<const uint8_t>{};
   if (inPlace.empty()) {
     headerAndTable.clear();
     return false;

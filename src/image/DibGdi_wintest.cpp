@@ -1,9 +1,8 @@
-#include "image/DibGdi.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "image/DibGdi.h"
 #include "image/DibTestPictures.h"
 #include "ui/DeviceContext.h"
 #include "ui/WinTestSupport.h"
@@ -51,7 +50,7 @@ struct Format {
   uint32_t compression;
 };
 
-const Format kFormats[] = {{1, kBiRgb},  {4, kBiRgb},  {8, kBiRgb},       {16, kBiRgb},
+const Format kFormats[] = {{1, kBiRgb},        {4, kBiRgb},  {8, kBiRgb},  {16, kBiRgb},
                            {16, kBiBitfields}, {24, kBiRgb}, {32, kBiRgb}, {32, kBiBitfields}};
 
 }  // namespace
@@ -60,8 +59,8 @@ TEST(DibGdiBridge, BlockBecomesASectionAndReadsBackUnchanged) {
   WindowDc screen(nullptr);
   for (const Format& f : kFormats) {
     for (int32_t width : {1, 7, 13}) {
-      SCOPED_TRACE(testing::Message() << f.bits << " bits, compression " << f.compression
-                                      << ", width " << width);
+      SCOPED_TRACE(testing::Message()
+                   << f.bits << " bits, compression " << f.compression << ", width " << width);
       const PackedDib block = MakeVariedBlock(width, 5, f.bits, f.compression);
       GdiBitmap section = DibCreateSection(screen.get(), block);
       ASSERT_TRUE(section);
@@ -95,9 +94,10 @@ TEST(DibGdiBridge, ReadingSomeLinesGivesWhatACropToThemGives) {
   WindowDc screen(nullptr);
   for (const Format& f : kFormats) {
     for (int32_t height : {6, -6}) {  // bottom-up and top-down sections
-      SCOPED_TRACE(testing::Message() << f.bits << " bits, compression " << f.compression
-                                      << ", height " << height);
-      GdiBitmap section = DibCreateSection(screen.get(), MakeVariedBlock(7, height, f.bits, f.compression));
+      SCOPED_TRACE(testing::Message()
+                   << f.bits << " bits, compression " << f.compression << ", height " << height);
+      GdiBitmap section =
+          DibCreateSection(screen.get(), MakeVariedBlock(7, height, f.bits, f.compression));
       ASSERT_TRUE(section);
       PackedDib whole;
       ASSERT_TRUE(DibFromBitmap(screen.get(), section.get(), nullptr, whole));
@@ -108,7 +108,8 @@ TEST(DibGdiBridge, ReadingSomeLinesGivesWhatACropToThemGives) {
         ASSERT_TRUE(DibCrop(whole, Rect{0, int32_t(top), 7, int32_t(bottom)}, cropped));
         EXPECT_EQ(ReadDibHeader(lines.data()).height, int32_t(bottom - top)) << "bottom-up";
         for (uint32_t y = 0; y < bottom - top; ++y)
-          for (uint32_t x = 0; x < 7; ++x) ASSERT_EQ(BlockPixel(lines, x, y), BlockPixel(cropped, x, y)) << x << "," << y;
+          for (uint32_t x = 0; x < 7; ++x)
+            ASSERT_EQ(BlockPixel(lines, x, y), BlockPixel(cropped, x, y)) << x << "," << y;
       }
       PackedDib none;
       EXPECT_FALSE(DibFromBitmapLines(screen.get(), section.get(), nullptr, 3, 3, none));
@@ -152,7 +153,8 @@ TEST(DibGdiBridge, NothingIsHandedOutForNoBitmap) {
 TEST(DibGdiBridge, BitsTextNamesTheDepth) {
   WindowDc screen(nullptr);
   for (int bits : {1, 4, 8, 16, 24, 32}) {
-    GdiBitmap section = DibCreateSection(screen.get(), MakeVariedBlock(3, 3, uint16_t(bits), kBiRgb));
+    GdiBitmap section =
+        DibCreateSection(screen.get(), MakeVariedBlock(3, 3, uint16_t(bits), kBiRgb));
     std::wstring text;
     DibBitsText(screen.get(), section.get(), text);
     EXPECT_EQ(text, std::to_wstring(bits) + L"Bits");
@@ -186,7 +188,8 @@ TEST(DibGdiBridge, EncodedBmpFileLoadsBackWithTheSystemLoader) {
     PackedDib back;
     ASSERT_TRUE(DibFromBitmap(screen.get(), loaded.get(), nullptr, back));
     // Wine's loader turns 5-6-5 files into 5-5-5 sections: green keeps only five bits there.
-    const COLORREF significant = f.bits == 16 && f.compression == kBiBitfields ? 0xF8F8F8 : 0xFFFFFF;
+    const COLORREF significant =
+        f.bits == 16 && f.compression == kBiBitfields ? 0xF8F8F8 : 0xFFFFFF;
     for (uint32_t y = 0; y < 4; ++y)
       for (uint32_t x = 0; x < 9; ++x)
         ASSERT_EQ(BlockPixel(back, x, y) & significant, BlockPixel(block, x, y) & significant)

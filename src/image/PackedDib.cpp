@@ -74,8 +74,8 @@ bool DibComputeLayout(const DibHeader& header, DibLayout& layout) {
   const int colors = DibColorCount(header);
   if (header.size != kDibHeaderSize || colors < 0) return false;
   if (header.width < 0 || header.height == INT32_MIN) return false;
-  const uint64_t height = header.height < 0 ? uint64_t(-int64_t{header.height})
-                                            : uint64_t(header.height);
+  const uint64_t height =
+      header.height < 0 ? uint64_t(-int64_t{header.height}) : uint64_t(header.height);
   const uint64_t rowBytes = uint64_t(DibRowBytes(header.width, header.bitCount));
   // Both factors are below 2^33, so the product cannot wrap.
   const uint64_t imageBytes = rowBytes * height;
@@ -294,4 +294,6 @@ bool DibEncodeBmpFile(const PackedDib& block, std::vector<uint8_t>& file) {
   return true;
 }
 
-std::string FormatBitsText(int bitCount) { return Format("%dBits", bitCount); }
+std::string FormatBitsText(int bitCount) {
+  return Format("%dBits", bitCount);
+}

@@ -11,9 +11,10 @@ TEST(DibRowBytes, RoundsEachDepthUpToWholeWords) {
     int64_t width;
     int64_t expected;
   };
-  const Case cases[] = {{1, 1, 4},   {1, 33, 8},  {4, 9, 8},   {8, 5, 8},  {16, 3, 8},
-                        {24, 13, 40}, {24, 4, 12}, {32, 7, 28}, {2, 100, 0}, {24, 0, 0},
-                        {1, 32, 4},  {32, int64_t{INT32_MAX}, 4 * int64_t{INT32_MAX}}};
+  const Case cases[] = {{1, 1, 4},   {1, 33, 8},  {4, 9, 8},
+                        {8, 5, 8},   {16, 3, 8},  {24, 13, 40},
+                        {24, 4, 12}, {32, 7, 28}, {2, 100, 0},
+                        {24, 0, 0},  {1, 32, 4},  {32, int64_t{INT32_MAX}, 4 * int64_t{INT32_MAX}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << " bits, width " << c.width);
     EXPECT_EQ(DibRowBytes(c.width, c.bits), c.expected);
@@ -53,15 +54,27 @@ TEST(DibLayout, RefusesHeadersOutsideTheModelAndShortBlocks) {
     void (*spoil)(DibHeader&);
   };
   const Case cases[] = {
-      {"32 bits with compression 1", [](DibHeader& h) { h.bitCount = 32; h.compression = 1; }},
+      {"32 bits with compression 1",
+       [](DibHeader& h) {
+         h.bitCount = 32;
+         h.compression = 1;
+       }},
       {"2 bits", [](DibHeader& h) { h.bitCount = 2; }},
       {"V5 header size", [](DibHeader& h) { h.size = 124; }},
       {"negative width", [](DibHeader& h) { h.width = -4; }},
       {"height INT32_MIN", [](DibHeader& h) { h.height = INT32_MIN; }},
       {"row size times height beyond the limit",
-       [](DibHeader& h) { h.width = 65536; h.height = 65536; h.bitCount = 32; }},
+       [](DibHeader& h) {
+         h.width = 65536;
+         h.height = 65536;
+         h.bitCount = 32;
+       }},
       {"widest row times tallest height",
-       [](DibHeader& h) { h.width = INT32_MAX; h.height = -INT32_MAX; h.bitCount = 32; }},
+       [](DibHeader& h) {
+         h.width = INT32_MAX;
+         h.height = -INT32_MAX;
+         h.bitCount = 32;
+       }},
       {"taller than the block", [](DibHeader& h) { h.height = 5; }},
   };
   for (const Case& c : cases) {
@@ -203,8 +216,7 @@ TEST(DibCrop, ExhaustiveOverDepthsWidthsAndOffsets) {
       }
       if (usedBits % 8 != 0) {  // keep the bits after the last pixel clear
         for (size_t r = 0; r < 2; ++r) {
-          rows[r * size_t(rowBytes) + size_t(usedBits / 8)] &=
-              uint8_t(0xFF00u >> (usedBits % 8));
+          rows[r * size_t(rowBytes) + size_t(usedBits / 8)] &= uint8_t(0xFF00u >> (usedBits % 8));
         }
       }
       const PackedDib picture = MakeTestDib(width, 2, uint16_t(bits), kBiRgb, rows);
@@ -240,9 +252,9 @@ TEST(BmpFile, HeaderValuesFollowTheBlockLayout) {
     int32_t width, height;
     uint32_t offBits;
   };
-  const Case cases[] = {{1, kBiRgb, 9, 2, 62},     {4, kBiRgb, 5, 3, 118},
-                        {8, kBiRgb, 3, 3, 1078},   {16, kBiRgb, 3, 3, 54},
-                        {24, kBiRgb, 640, 480, 54}, {32, kBiRgb, 2, 2, 54},
+  const Case cases[] = {{1, kBiRgb, 9, 2, 62},        {4, kBiRgb, 5, 3, 118},
+                        {8, kBiRgb, 3, 3, 1078},      {16, kBiRgb, 3, 3, 54},
+                        {24, kBiRgb, 640, 480, 54},   {32, kBiRgb, 2, 2, 54},
                         {16, kBiBitfields, 2, 2, 66}, {32, kBiBitfields, 2, 2, 66}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << " bits");
@@ -270,9 +282,9 @@ TEST(DibCopyRowsClearingPadding, KeepsEveryPixelBitAndClearsTheRest) {
     std::vector<uint8_t> expectedRow;  // of a source row of 0xFF bytes
   };
   const Case cases[] = {
-      {1, 5, {0xF8, 0, 0, 0}},        {1, 32, {0xFF, 0xFF, 0xFF, 0xFF}},
-      {4, 3, {0xFF, 0xF0, 0, 0}},     {8, 5, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}},
-      {16, 1, {0xFF, 0xFF, 0, 0}},    {24, 1, {0xFF, 0xFF, 0xFF, 0}},
+      {1, 5, {0xF8, 0, 0, 0}},           {1, 32, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {4, 3, {0xFF, 0xF0, 0, 0}},        {8, 5, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0}},
+      {16, 1, {0xFF, 0xFF, 0, 0}},       {24, 1, {0xFF, 0xFF, 0xFF, 0}},
       {32, 1, {0xFF, 0xFF, 0xFF, 0xFF}},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "image/PngEncode.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <random>
@@ -10,6 +11,7 @@
 #include "image/ColorConvert.h"
 #include "image/LibpngTestSupport.h"
 #include "image/RandomPictures.h"
+#include "image/WorkerPool.h"
 
 namespace {
 
@@ -179,4 +181,163 @@ TEST(PngEncode, CrcMatchesTheStandardCheckValue) {
   EXPECT_EQ(PngCrc(PngCrc(0, reinterpret_cast<const uint8_t*>(text), 4),
                    reinterpret_cast<const uint8_t*>(text) + 4, 5),
             0xCBF43926u);
+}
+
+namespace {
+
+// A picture that compresses well and repeats itself from band to band: flat areas, ramps,
+// a motif every 37 lines and a little noise, so that matches reach across the seams.
+PackedDib MixedPicture(const PictureFormat& format, int32_t width, int32_t height) {
+  std::mt19937 rng(41);
+  PackedDib dib = MakeRandomPicture(rng, format, width, height);
+  DibLayout l;
+  if (!DibLayoutOf(dib, l)) return dib;
+  const size_t used = (size_t(l.width) * l.bitCount + 7) / 8;
+  for (uint32_t y = 0; y < l.height; ++y) {
+    uint8_t* row = dib.data() + l.pixelOffset + l.MemoryRowOf(y) * l.rowBytes;
+    for (size_t i = 0; i < used; ++i) {
+      if (y % 5 == 4) continue;  // a noisy line now and then
+      row[i] = static_cast<uint8_t>(i % 97 < 40 ? (i / 13 + (y % 37)) : (i * 7) % 251);
+    }
+    if (used * 8 != size_t(l.width) * l.bitCount) row[used - 1] = 0;  // no bits past the last pixel
+  }
+  return dib;
+}
+
+// The zlib stream of the file's IDAT chunks, inflated by zlib itself: false when the stream or
+// its checksum is broken.
+bool InflatesWithItsChecksum(const std::vector<uint8_t>& file, size_t expectedBytes) {
+  std::vector<uint8_t> stream;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const uint32_t length = LoadU32Be(&file[at]);
+    if (std::string(reinterpret_cast<const char*>(&file[at + 4]), 4) == "IDAT") {
+      stream.insert(stream.end(), file.begin() + ptrdiff_t(at + 8),
+                    file.begin() + ptrdiff_t(at + 8 + length));
+    }
+    at += 12 + size_t{length};
+  }
+  std::vector<uint8_t> out(expectedBytes + 1);
+  uLongf size = static_cast<uLongf>(out.size());
+  return uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size())) == Z_OK &&
+         size == expectedBytes;
+}
+
+}  // namespace
+
+TEST(PngEncode, EveryThreadCountGivesTheSameFileThatReadsBack) {
+  // Each picture is several bands of filtered rows (about 256 KiB each), so the bands are
+  // compressed apart and joined.
+  const PictureFormat formats[] = {
+      {"1 bit", 1, kBiRgb, {}},
+      {"8 bits", 8, kBiRgb, {}},
+      {"16 bits 5-6-5 bitfields", 16, kBiBitfields, {0xF800, 0x7E0, 0x1F}},
+      {"24 bits", 24, kBiRgb, {}},
+      {"32 bits 8-8-8", 32, kBiRgb, {}}};
+  PngEncodeSettings fast;
+  fast.rgb = {1, 0, PngRowFilter::kAdaptive};
+  fast.indexed = {1, 0, PngRowFilter::kAdaptive};
+  WorkerPool one(1), two(2), four(4), sixteen(16);
+  WorkerPool* const pools[] = {&two, &four, &sixteen};
+  for (const PictureFormat& format : formats) {
+    for (const int32_t height : {900, -700}) {
+      SCOPED_TRACE(std::string(format.name) + " height " + std::to_string(height));
+      const int32_t width = format.bits == 1 ? 4000 : 640;
+      const PackedDib dib = MixedPicture(format, width, height);
+      for (const PngEncodeSettings& settings : {DefaultPngSettings(), fast}) {
+        std::vector<uint8_t> alone;
+        ASSERT_TRUE(DibEncodePng(dib.data(), dib.size(), settings, {&one, 0, nullptr}, alone));
+        for (WorkerPool* pool : pools) {
+          std::vector<uint8_t> file;
+          ASSERT_TRUE(DibEncodePng(dib.data(), dib.size(), settings, {pool, 0, nullptr}, file));
+          EXPECT_EQ(file, alone) << pool->threads() << " threads";
+        }
+        std::vector<uint8_t> fewer;
+        ASSERT_TRUE(DibEncodePng(dib.data(), dib.size(), settings, {&sixteen, 3, nullptr}, fewer));
+        EXPECT_EQ(fewer, alone) << "3 of 16 threads";
+        ExpectSamePicture(dib, alone);
+        DibLayout l;
+        ASSERT_TRUE(DibLayoutOf(dib, l));
+        const size_t lineBytes =
+            format.bits <= 8 ? (size_t(l.width) * l.bitCount + 7) / 8 : size_t(l.width) * 3;
+        EXPECT_TRUE(InflatesWithItsChecksum(alone, (lineBytes + 1) * l.height));
+      }
+    }
+  }
+}
+
+TEST(PngEncode, ASmallPictureIsOneStreamAsZlibWritesIt) {
+  // One band: the file's data is exactly what zlib's own deflate makes of the filtered rows.
+  std::mt19937 rng(5);
+  const PackedDib dib = MakeRandomPicture(rng, {"8 bits", 8, kBiRgb, {}}, 50, 40);
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(DibEncodePng(dib, file));
+  DibLayout l;
+  ASSERT_TRUE(DibLayoutOf(dib, l));
+  std::vector<uint8_t> rows;  // the indexed default: no filter
+  for (uint32_t y = 0; y < l.height; ++y) {
+    rows.push_back(0);
+    const uint8_t* line = LineOf(dib, l, y);
+    rows.insert(rows.end(), line, line + 50);
+  }
+  const PngCompression c = DefaultPngSettings().indexed;
+  z_stream s{};
+  ASSERT_EQ(deflateInit2(&s, c.level, Z_DEFLATED, 15, 9, c.strategy), Z_OK);
+  std::vector<uint8_t> expected(deflateBound(&s, uLong(rows.size())));
+  s.next_in = rows.data();
+  s.avail_in = uInt(rows.size());
+  s.next_out = expected.data();
+  s.avail_out = uInt(expected.size());
+  ASSERT_EQ(deflate(&s, Z_FINISH), Z_STREAM_END);
+  expected.resize(expected.size() - s.avail_out);
+  deflateEnd(&s);
+  // Signature, IHDR, PLTE (256 entries), then the one IDAT.
+  const size_t idat = 8 + 25 + 12 + 3 * 256;
+  ASSERT_GT(file.size(), idat + 8);
+  ASSERT_EQ(LoadU32Be(&file[idat]), expected.size());
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + ptrdiff_t(idat + 8),
+                                 file.begin() + ptrdiff_t(idat + 8 + expected.size())),
+            expected);
+}
+
+TEST(PngEncode, AStopFlagGivesUpWithNothing) {
+  const PackedDib dib = MixedPicture({"24 bits", 24, kBiRgb, {}}, 640, 900);
+  WorkerPool pool(4);
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop);
+    const std::atomic<bool> flag{stop};
+    std::vector<uint8_t> file{1, 2, 3};
+    EXPECT_EQ(DibEncodePng(dib.data(), dib.size(), DefaultPngSettings(), {&pool, 0, &flag}, file),
+              !stop);
+    EXPECT_EQ(file.empty(), stop);
+  }
+}
+
+TEST(PngEncode, APictureInTwoPartsGivesTheFileOfTheWholeBlock) {
+  // The rows as a DIB section keeps them: anything after each row's last pixel.
+  std::mt19937 rng(17);
+  for (const PictureFormat& format : AllPictureFormats()) {
+    for (const int32_t width : {1, 3, 13}) {
+      SCOPED_TRACE(std::string(format.name) + " width " + std::to_string(width));
+      const PackedDib dib = MakeRandomPicture(rng, format, width, 7);
+      DibLayout l;
+      ASSERT_TRUE(DibLayoutOf(dib, l));
+      const std::vector<uint8_t> head(dib.data(), dib.data() + l.pixelOffset);
+      std::vector<uint8_t> rows(dib.data() + l.pixelOffset, dib.data() + l.totalBytes);
+      const size_t usedBits = size_t(l.width) * l.bitCount;
+      for (size_t y = 0; y < l.height; ++y) {
+        for (size_t bit = usedBits; bit < l.rowBytes * 8; ++bit) {
+          if (rng() % 2 != 0) rows[y * l.rowBytes + bit / 8] |= uint8_t(0x80u >> (bit % 8));
+        }
+      }
+      std::vector<uint8_t> whole, parts;
+      ASSERT_TRUE(DibEncodePng(dib, whole));
+      ASSERT_TRUE(DibEncodePngParts(head, rows, parts));
+      EXPECT_EQ(parts, whole);
+      // Parts too short for the header's picture.
+      std::vector<uint8_t> file{1};
+      EXPECT_FALSE(DibEncodePngParts(head, std::span(rows).first(rows.size() - 1), file));
+      EXPECT_TRUE(file.empty());
+      EXPECT_FALSE(DibEncodePngParts(std::span(head).first(head.size() - 1), rows, file));
+    }
+  }
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The clipboard side of copy and paste. The clipboard is opened within each call and closed
-// before it returns; data is handed over complete.
+// before it returns.
 //
-// Copies open it with the frame window as owner: emptied by a process that opened it with no
-// owner, the clipboard is left ownerless, and SetClipboardData may then fail. Other programs
-// (clipboard managers, remote-desktop tools) hold the clipboard open for short moments, so
-// opening is tried again for a bounded time before the call gives up.
+// The picture copy offers "PNG" by delayed rendering (ClipboardPng below); everything else is
+// handed over complete. Copies open it with the frame window as owner: emptied by a process that
+// opened it with no owner, the clipboard is left ownerless, and SetClipboardData may then fail.
+// Other programs (clipboard managers, remote-desktop tools) hold the clipboard open for short
+// moments, so opening is tried again for a bounded time before the call gives up.
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "ui/Handles.h"
@@ -26,10 +28,44 @@ inline constexpr size_t kLargestClipboardPngPixels = size_t{256} << 20;
 // The registered "PNG" clipboard format.
 UINT PngClipboardFormat();
 
-// Empties the clipboard and offers the block as CF_DIB and, unless the picture is too large or
-// cannot be encoded, as "PNG". The block is released when the clipboard does not take it; the
-// clipboard's earlier content stays when it cannot be opened.
-ClipboardResult PutPictureOnClipboard(HWND owner, GlobalMemory dib);
+// The picture copy of a window that owns the clipboard: CF_DIB is handed over at once, and,
+// unless the picture is too large, "PNG" is offered for later while it is encoded on the
+// program's worker pool, from a copy of the picture that is freed as soon as the encoding ends. A
+// program that asks for "PNG" waits only for what is left of the encoding. The same picture copied
+// again is not encoded again.
+//
+// The owner window passes the clipboard's messages on: WM_RENDERFORMAT to Render,
+// WM_RENDERALLFORMATS to RenderAll, WM_DESTROYCLIPBOARD to Drop.
+class ClipboardPng {
+ public:
+  ClipboardPng() = default;
+  ~ClipboardPng();
+  ClipboardPng(const ClipboardPng&) = delete;
+  ClipboardPng& operator=(const ClipboardPng&) = delete;
+
+  // Empties the clipboard and offers the block. The block is released when the clipboard does
+  // not take it; the clipboard's earlier content stays when it cannot be opened.
+  ClipboardResult Put(HWND owner, GlobalMemory dib);
+  // The clipboard (opened by whoever asked) wants `format`: "PNG" is handed over when its
+  // encoding is done; nothing for a failed encoding or another format.
+  void Render(UINT format);
+  // The owner is going away: "PNG" is handed over for good, if the clipboard is still ours.
+  void RenderAll(HWND owner);
+  // The clipboard was emptied: the encoding is stopped and its result dropped.
+  void Drop();
+
+  // For tests: whether an encoding or its result is held, and how many encodings were started.
+  bool Holding() const { return bool(job_); }
+  int EncodingsStarted() const { return started_; }
+
+ private:
+  struct Job;
+  std::shared_ptr<Job> job_;
+  // Set while Put empties the clipboard for the picture it already holds: its own
+  // WM_DESTROYCLIPBOARD then keeps the job.
+  bool keepOnEmpty_ = false;
+  int started_ = 0;
+};
 
 // Empties the clipboard and offers `text` (ASCII) as CF_TEXT and CF_UNICODETEXT.
 ClipboardResult PutTextOnClipboard(HWND owner, const std::string& text);
@@ -53,8 +89,9 @@ enum class PasteProblem {
 
 // A DIB section made from the richest picture the clipboard offers: "PNG", then a CF_DIBV5
 // that carries transparency, then CF_DIB or CF_DIBV5, whichever the clipboard lists first (the
-// one placed, not the system's conversion); a format that cannot be read gives way to the
-// next. Null when there is none, with the reason in `problem`.
+// one placed, not the system's conversion); "PNG" is passed over when `owner` made the copy (its
+// CF_DIB is the same picture); a format that cannot be read gives way to the next. Null when
+// there is none, with the reason in `problem`.
 GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, PasteProblem& problem);
 
 // Tells the user why a paste gave no picture; nothing for kNone.

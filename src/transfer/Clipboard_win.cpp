@@ -1,10 +1,14 @@
 #include "transfer/Clipboard.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "image/PackedDib.h"
 #include "image/PngEncode.h"
+#include "image/WorkerPool.h"
 #include "resource.h"
 #include "transfer/DibReader.h"
 #include "transfer/PictureFile.h"
@@ -50,21 +54,6 @@ GlobalMemory GlobalCopyOf(const void* data, size_t size) {
   return block;
 }
 
-// The PNG form of a locked clipboard block; null when the picture is too large or cannot be
-// encoded (the copy then offers CF_DIB alone).
-GlobalMemory PngBlockOf(HGLOBAL dib) {
-  GlobalLockGuard lock(dib);
-  if (lock.data() == nullptr) return GlobalMemory{};
-  const auto* bytes = static_cast<const uint8_t*>(lock.data());
-  DibLayout layout;
-  if (!DibLayoutOf(bytes, lock.size(), layout) || layout.imageBytes > kLargestClipboardPngPixels) {
-    return GlobalMemory{};
-  }
-  std::vector<uint8_t> png;
-  if (!DibEncodePng(bytes, lock.size(), DefaultPngSettings(), png)) return GlobalMemory{};
-  return GlobalCopyOf(png.data(), png.size());
-}
-
 // Hands `block` to the clipboard as `format`; the block stays with its owner when refused.
 bool Offer(UINT format, GlobalMemory& block) {
   if (!block || SetClipboardData(format, block.get()) == nullptr) return false;
@@ -79,15 +68,119 @@ UINT PngClipboardFormat() {
   return format;
 }
 
-ClipboardResult PutPictureOnClipboard(HWND owner, GlobalMemory dib) {
+// One picture's encoding: the copy of the picture it reads, until it ends, then the file.
+struct ClipboardPng::Job {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  bool encoded = false;
+  std::vector<uint8_t> picture;
+  std::vector<uint8_t> png;
+  std::atomic<bool> stop{false};
+
+  void Run() {
+    std::vector<uint8_t> file;
+    const bool ok = DibEncodePng(picture.data(), picture.size(), DefaultPngSettings(),
+                                 PngEncodeRun{nullptr, 0, &stop}, file);
+    std::vector<uint8_t>().swap(picture);
+    std::lock_guard<std::mutex> lock(mutex);
+    png = std::move(file);
+    encoded = ok;
+    done = true;
+    ended.notify_all();
+  }
+  // The file, once the encoding has ended; null when it failed or was stopped.
+  const std::vector<uint8_t>* Wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    ended.wait(lock, [this] { return done; });
+    return encoded ? &png : nullptr;
+  }
+};
+
+ClipboardPng::~ClipboardPng() {
+  if (job_) job_->stop = true;
+}
+
+namespace {
+
+// Whether the clipboard's CF_DIB (the owner's own, placed by the last copy) holds these bytes.
+bool ClipboardDibIs(const uint8_t* bytes, size_t size) {
+  HANDLE data = GetClipboardData(CF_DIB);
+  if (data == nullptr) return false;
+  GlobalLockGuard lock(data);
+  return lock.data() != nullptr && lock.size() == size &&
+         std::memcmp(lock.data(), bytes, size) == 0;
+}
+
+}  // namespace
+
+ClipboardResult ClipboardPng::Put(HWND owner, GlobalMemory dib) {
   if (!dib) return ClipboardResult::kRefused;
-  // Compressed before the clipboard is opened: other programs are not kept waiting on it.
-  GlobalMemory png = PngBlockOf(dib.get());
   HeldClipboard clipboard(owner);
   if (!clipboard.open()) return ClipboardResult::kBusy;
-  if (!EmptyClipboard() || !Offer(CF_DIB, dib)) return ClipboardResult::kRefused;
-  if (png) Offer(PngClipboardFormat(), png);  // CF_DIB already carries the picture
+  bool same = false;
+  std::shared_ptr<Job> fresh;
+  {
+    GlobalLockGuard lock(dib.get());
+    const auto* bytes = static_cast<const uint8_t*>(lock.data());
+    const size_t size = lock.size();
+    DibLayout layout;
+    if (bytes != nullptr && DibLayoutOf(bytes, size, layout) &&
+        layout.imageBytes <= kLargestClipboardPngPixels) {
+      same = job_ && GetClipboardOwner() == owner && ClipboardDibIs(bytes, size);
+      if (!same) {
+        // The encoder reads a copy of its own: the clipboard frees its block when another
+        // program empties it, whatever the encoder is doing.
+        fresh = std::make_shared<Job>();
+        fresh->picture.resize(size);
+        uint8_t* to = fresh->picture.data();
+        constexpr size_t kPiece = size_t{1} << 20;
+        WorkerPool::Shared().ForEach((size - 1) / kPiece + 1, [&](size_t i) {
+          std::memcpy(to + i * kPiece, bytes + i * kPiece, std::min(kPiece, size - i * kPiece));
+        });
+        WorkerPool::Shared().Post([fresh] { fresh->Run(); });
+        ++started_;
+      }
+    }
+  }
+  if (!same && job_) {
+    job_->stop = true;
+    job_.reset();
+  }
+  // Emptying sends this window WM_DESTROYCLIPBOARD, which must not drop the picture it keeps.
+  keepOnEmpty_ = same;
+  const bool emptied = EmptyClipboard() != FALSE;
+  keepOnEmpty_ = false;
+  if (fresh) job_ = std::move(fresh);
+  if (!emptied || !Offer(CF_DIB, dib)) {
+    Drop();
+    return ClipboardResult::kRefused;
+  }
+  // "PNG" without data: the clipboard asks this window for it when a program wants it.
+  if (job_) SetClipboardData(PngClipboardFormat(), nullptr);
   return ClipboardResult::kDone;
+}
+
+void ClipboardPng::Render(UINT format) {
+  if (format != PngClipboardFormat() || !job_) return;
+  const std::vector<uint8_t>* png = job_->Wait();
+  if (png == nullptr) return;
+  GlobalMemory block = GlobalCopyOf(png->data(), png->size());
+  Offer(format, block);
+}
+
+void ClipboardPng::RenderAll(HWND owner) {
+  if (!job_) return;
+  HeldClipboard clipboard(owner);
+  // Another program may have taken the clipboard since: then nothing is ours to render.
+  if (!clipboard.open() || GetClipboardOwner() != owner) return;
+  Render(PngClipboardFormat());
+}
+
+void ClipboardPng::Drop() {
+  if (keepOnEmpty_ || !job_) return;
+  job_->stop = true;
+  job_.reset();
 }
 
 ClipboardResult PutTextOnClipboard(HWND owner, const std::string& text) {
@@ -133,9 +226,11 @@ GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, PasteProblem& problem) {
     if (f == CF_DIB || f == CF_DIBV5) firstDib = f;
   }
   const UINT otherDib = firstDib == CF_DIB ? UINT{CF_DIBV5} : UINT{CF_DIB};
+  // On the program's own copy "PNG" is passed over too: its CF_DIB is the picture itself,
+  // where the "PNG" would be waited for and decoded.
   constexpr UINT kTransparentDibV5 = 0xFFFFFFFFu;  // CF_DIBV5, taken only with transparency
-  const UINT formats[] = {PngClipboardFormat(), ownCopy ? 0u : kTransparentDibV5, firstDib,
-                          ownCopy && otherDib == CF_DIBV5 ? 0u : otherDib};
+  const UINT formats[] = {ownCopy ? 0u : PngClipboardFormat(), ownCopy ? 0u : kTransparentDibV5,
+                          firstDib, ownCopy && otherDib == CF_DIBV5 ? 0u : otherDib};
   PictureRefusal worst = PictureRefusal::kNone;
   for (const UINT format : formats) {
     const UINT asked = format == kTransparentDibV5 ? UINT{CF_DIBV5} : format;

@@ -35,6 +35,11 @@ GdiBitmap LoadBmpFileAsSection(HDC refDC, const std::wstring& path);
                                      std::span<const uint8_t> rows, const std::wstring& path,
                                      DWORD* error = nullptr);
 
+// The same as a PNG file.
+[[nodiscard]] bool WritePngFileParts(std::span<const uint8_t> headerAndTable,
+                                     std::span<const uint8_t> rows, const std::wstring& path,
+                                     DWORD* error = nullptr);
+
 // The same for a PNG or a BMP file, told apart by their first bytes, whatever the name.
 GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path);
 

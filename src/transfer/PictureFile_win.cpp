@@ -181,6 +181,20 @@ bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable, std::span<const 
   return Completed(file, written, error);
 }
 
+bool WritePngFileParts(std::span<const uint8_t> headerAndTable, std::span<const uint8_t> rows,
+                       const std::wstring& path, DWORD* error) {
+  std::vector<uint8_t> png;
+  bool encoded = false;
+  try {
+    encoded = DibEncodePngParts(headerAndTable, rows, png);
+  } catch (const std::bad_alloc&) {
+    return Failed(error, ERROR_OUTOFMEMORY);
+  }
+  if (!encoded) return Failed(error, ERROR_INVALID_DATA);
+  PendingFile file;
+  return Completed(file, file.Begin(path) && file.Append(png), error);
+}
+
 bool WritePictureFile(const PackedDib& block, const std::wstring& path, PictureFileType type,
                       DWORD* error) {
   if (type == PictureFileType::kBmp) return WriteBmpFile(block, path, error);

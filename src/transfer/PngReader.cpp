@@ -3,13 +3,26 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#include <tmmintrin.h>
+#endif
+
 #include "image/Bytes.h"
 #include "image/PngEncode.h"
+#include "image/WorkerPool.h"
 #include "transfer/AlphaOverWhite.h"
 
 namespace {
@@ -288,30 +301,186 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
   return pb <= pc ? b : c;
 }
 
-bool Unfilter(uint8_t type, uint8_t* row, const uint8_t* prior, size_t bytes, size_t bpp) {
+// The scalar un-filter, from byte `from` on (earlier bytes already done).
+void UnfilterFrom(uint8_t type, uint8_t* row, const uint8_t* prior, size_t from, size_t bytes,
+                  size_t bpp) {
   switch (type) {
-    case 0: return true;
     case 1:
-      for (size_t i = bpp; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-      return true;
+      for (size_t i = std::max(from, bpp); i < bytes; ++i) {
+        row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+      }
+      return;
     case 2:
-      for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + prior[i]);
-      return true;
+      for (size_t i = from; i < bytes; ++i) row[i] = static_cast<uint8_t>(row[i] + prior[i]);
+      return;
     case 3:
-      for (size_t i = 0; i < bytes; ++i) {
+      for (size_t i = from; i < bytes; ++i) {
         const unsigned left = i >= bpp ? row[i - bpp] : 0;
         row[i] = static_cast<uint8_t>(row[i] + (left + prior[i]) / 2);
       }
-      return true;
+      return;
     case 4:
-      for (size_t i = 0; i < bytes; ++i) {
+      for (size_t i = from; i < bytes; ++i) {
         const uint8_t a = i >= bpp ? row[i - bpp] : 0;
         const uint8_t c = i >= bpp ? prior[i - bpp] : 0;
         row[i] = static_cast<uint8_t>(row[i] + Paeth(a, prior[i], c));
       }
-      return true;
-    default: return false;
+      return;
+    default: return;
   }
+}
+
+#if defined(__SSE2__)
+__m128i Load16(const uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+// One pixel of `bpp` (3 or 4) bytes, exactly: a wider access would overlap the next pixel,
+// whose load would then wait for this pixel's store.
+template <size_t kBpp>
+__m128i LoadPixel(const uint8_t* p) {
+  uint32_t v;
+  if constexpr (kBpp == 4) {
+    std::memcpy(&v, p, 4);
+  } else {
+    uint16_t low;
+    std::memcpy(&low, p, 2);
+    v = uint32_t{low} | uint32_t{p[2]} << 16;
+  }
+  return _mm_cvtsi32_si128(static_cast<int>(v));
+}
+template <size_t kBpp>
+void StorePixel(uint8_t* p, __m128i v) {
+  const uint32_t out = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+  if constexpr (kBpp == 4) {
+    std::memcpy(p, &out, 4);
+  } else {
+    const auto low = static_cast<uint16_t>(out);
+    std::memcpy(p, &low, 2);
+    p[2] = static_cast<uint8_t>(out >> 16);
+  }
+}
+
+// Un-filters 3- and 4-byte pixels: Up 16 bytes at a time, the others a pixel at a time (each
+// pixel needs the one before it), all channels of a pixel at once.
+template <size_t bpp>
+void UnfilterPixels(uint8_t type, uint8_t* row, const uint8_t* prior, size_t bytes) {
+  const __m128i zero = _mm_setzero_si128();
+  switch (type) {
+    case 2: {
+      size_t i = 0;
+      for (; i + 16 <= bytes; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                         _mm_add_epi8(Load16(row + i), Load16(prior + i)));
+      }
+      UnfilterFrom(2, row, prior, i, bytes, bpp);
+      return;
+    }
+    case 1: {
+      __m128i a = zero;
+      for (size_t i = 0; i < bytes; i += bpp) {
+        a = _mm_add_epi8(LoadPixel<bpp>(row + i), a);
+        StorePixel<bpp>(row + i, a);
+      }
+      return;
+    }
+    case 3: {
+      const __m128i one = _mm_set1_epi8(1);
+      __m128i a = zero;
+      for (size_t i = 0; i < bytes; i += bpp) {
+        const __m128i b = LoadPixel<bpp>(prior + i);
+        // _mm_avg_epu8 rounds up; the filter rounds down.
+        const __m128i average =
+            _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(LoadPixel<bpp>(row + i), average);
+        StorePixel<bpp>(row + i, a);
+      }
+      return;
+    }
+    case 4: {
+      __m128i a = zero, c = zero;  // 16-bit lanes
+      for (size_t i = 0; i < bytes; i += bpp) {
+        const __m128i b = _mm_unpacklo_epi8(LoadPixel<bpp>(prior + i), zero);
+        const __m128i toB = _mm_sub_epi16(b, c);
+        const __m128i toA = _mm_sub_epi16(a, c);
+        const __m128i both = _mm_add_epi16(toA, toB);
+        const __m128i pa = _mm_max_epi16(toB, _mm_sub_epi16(zero, toB));
+        const __m128i pb = _mm_max_epi16(toA, _mm_sub_epi16(zero, toA));
+        const __m128i pc = _mm_max_epi16(both, _mm_sub_epi16(zero, both));
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bOrC = _mm_or_si128(_mm_andnot_si128(notB, b), _mm_and_si128(notB, c));
+        const __m128i predicted =
+            _mm_or_si128(_mm_andnot_si128(notA, a), _mm_and_si128(notA, bOrC));
+        const __m128i x = _mm_add_epi8(LoadPixel<bpp>(row + i), _mm_packus_epi16(predicted, zero));
+        StorePixel<bpp>(row + i, x);
+        a = _mm_unpacklo_epi8(x, zero);
+        c = b;
+      }
+      return;
+    }
+    default: return;
+  }
+}
+#endif
+
+// Un-filters one row in place.
+bool Unfilter(uint8_t type, uint8_t* row, const uint8_t* prior, size_t bytes, size_t bpp) {
+  if (type > 4) return false;
+  if (type == 0) return true;
+#if defined(__SSE2__)
+  if (bpp == 3) {
+    UnfilterPixels<3>(type, row, prior, bytes);
+    return true;
+  }
+  if (bpp == 4 || type == 2) {  // Up does not depend on the pixel size
+    UnfilterPixels<4>(type, row, prior, bytes);
+    return true;
+  }
+#endif
+  UnfilterFrom(type, row, prior, 0, bytes, bpp);
+  return true;
+}
+
+// Bytes kept after the buffers of rows, for the byte the vector code reads past a row.
+constexpr size_t kRowSlack = 16;
+
+// RGB samples to the block's blue-green-red order, 5 pixels at a time where the processor has
+// SSSE3.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("ssse3"))) void SwapRgbSsse3(const uint8_t* in, uint8_t* out, size_t width) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  size_t x = 0;
+  // A store covers 16 bytes: it stays within the row while 6 pixels are left.
+  for (; x + 6 <= width; x += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), _mm_shuffle_epi8(v, order));
+  }
+  for (; x < width; ++x) {
+    out[3 * x] = in[3 * x + 2];
+    out[3 * x + 1] = in[3 * x + 1];
+    out[3 * x + 2] = in[3 * x];
+  }
+}
+bool HasSsse3() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_SSSE3) != 0;
+}
+#endif
+
+void SwapRgbPortable(const uint8_t* in, uint8_t* out, size_t width) {
+  for (size_t x = 0; x < width; ++x) {
+    out[3 * x] = in[3 * x + 2];
+    out[3 * x + 1] = in[3 * x + 1];
+    out[3 * x + 2] = in[3 * x];
+  }
+}
+
+using SwapRgb = void (*)(const uint8_t*, uint8_t*, size_t);
+SwapRgb PickSwapRgb() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  if (HasSsse3()) return SwapRgbSsse3;
+#endif
+  return SwapRgbPortable;
 }
 
 void SetIndex(uint8_t* row, size_t x, int bits, uint32_t v) {
@@ -333,7 +502,7 @@ void SetIndex(uint8_t* row, size_t x, int bits, uint32_t v) {
 // Turns one unfiltered row of a pass into pixels of the output row.
 class RowWriter {
  public:
-  explicit RowWriter(const PngImageInfo& info) : info_(info) {}
+  explicit RowWriter(const PngImageInfo& info) : info_(info), swap_(PickSwapRgb()) {}
 
   // False for a palette index beyond the palette.
   bool Write(const uint8_t* in, uint32_t count, const Pass& pass, uint8_t* out) const {
@@ -388,6 +557,10 @@ class RowWriter {
                                3 * size_t{pass.dx});
           return true;
         }
+        if (!alpha && !wide && !info_.hasTransparentColor && pass.dx == 1) {
+          swap_(in, out, count);
+          return true;
+        }
         const size_t step = (alpha ? 4u : 3u) * (wide ? 2u : 1u);
         for (uint32_t i = 0; i < count; ++i) {
           const uint8_t* p = in + step * i;
@@ -424,22 +597,136 @@ class RowWriter {
 
  private:
   const PngImageInfo& info_;
+  SwapRgb swap_;
 };
+
+// Rows are inflated this many bytes at a time (whole rows, at least one): few calls into zlib,
+// and the rows still in the cache when they are un-filtered.
+constexpr size_t kInflateChunkBytes = size_t{1} << 18;
+// Chunks inflated ahead of the one being un-filtered.
+constexpr size_t kRingChunks = 4;
+
+// What the two threads of one decoding share. The thread that holds the turn (`busy`)
+// un-filters the next inflated chunk; the calling thread takes the turn itself whenever it is
+// free and the ring is full, so a decoding whose worker never gets a thread still ends.
+struct Turns {
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t inflated = 0;  // chunks inflated
+  size_t written = 0;   // chunks un-filtered and written into the block
+  bool busy = false;    // a thread is at chunk `written`
+  bool failed = false;
+  bool closed = false;  // the decoding has returned: nothing more is done
+  std::function<bool(size_t)> write;
+};
+
+// With the lock held and the turn free: takes the turn, writes chunk `written`, gives it back.
+void WriteNext(Turns& t, std::unique_lock<std::mutex>& lock) {
+  t.busy = true;
+  const size_t chunk = t.written;
+  lock.unlock();
+  const bool ok = t.write(chunk);
+  lock.lock();
+  t.busy = false;
+  if (ok) {
+    ++t.written;
+  } else {
+    t.failed = true;
+  }
+  t.changed.notify_all();
+}
+
+// The rows of a picture without interlace, inflated and un-filtered on two threads.
+bool DecodeRows(Inflater& inflater, const PngImageInfo& info, const RowWriter& writer, size_t bpp,
+                size_t bytes, uint8_t* rows) {
+  const DibLayout& layout = info.layout;
+  const size_t stride = bytes + 1;
+  const size_t perChunk = std::max<size_t>(1, kInflateChunkBytes / stride);
+  const size_t chunks = (info.height + perChunk - 1) / perChunk;
+  const size_t ring = std::min(kRingChunks, chunks);
+  // Each buffer with kRowSlack bytes after it; the row above a chunk's first is kept apart.
+  std::vector<std::vector<uint8_t>> buffers(ring);
+  for (auto& b : buffers) b.resize(std::min<size_t>(perChunk, info.height) * stride + kRowSlack);
+  std::vector<uint8_t> prior(stride + kRowSlack, 0);
+
+  auto turns = std::make_shared<Turns>();
+  turns->write = [&](size_t chunk) {
+    uint8_t* buffer = buffers[chunk % ring].data();
+    const size_t first = chunk * perChunk;
+    const size_t n = std::min<size_t>(perChunk, info.height - first);
+    for (size_t k = 0; k < n; ++k) {
+      uint8_t* current = buffer + k * stride;
+      const uint8_t* above = k == 0 ? prior.data() : current - stride;
+      if (!Unfilter(current[0], current + 1, above + 1, bytes, bpp)) return false;
+      uint8_t* out = rows + layout.MemoryRowOf(uint32_t(first + k)) * layout.rowBytes;
+      std::memset(out, 0, layout.rowBytes);
+      if (!writer.Write(current + 1, info.width, kWhole, out)) return false;
+    }
+    std::memcpy(prior.data(), buffer + (n - 1) * stride, stride);
+    return true;
+  };
+  // A picture of a few chunks is not worth a second thread.
+  if (chunks > 2) {
+    WorkerPool::Shared().Post([turns] {
+      Turns& t = *turns;
+      std::unique_lock<std::mutex> lock(t.mutex);
+      while (!t.closed && !t.failed) {
+        if (!t.busy && t.written < t.inflated) {
+          WriteNext(t, lock);
+        } else {
+          t.changed.wait(lock);
+        }
+      }
+    });
+  }
+
+  bool inflatedAll = true;
+  for (size_t chunk = 0; chunk < chunks && inflatedAll; ++chunk) {
+    {
+      std::unique_lock<std::mutex> lock(turns->mutex);
+      while (!turns->failed && chunk - turns->written >= ring) {
+        if (!turns->busy) {
+          WriteNext(*turns, lock);
+        } else {
+          turns->changed.wait(lock);
+        }
+      }
+      if (turns->failed) break;
+    }
+    const size_t n = std::min<size_t>(perChunk, info.height - chunk * perChunk);
+    inflatedAll = inflater.Read(buffers[chunk % ring].data(), n * stride);
+    std::lock_guard<std::mutex> lock(turns->mutex);
+    if (inflatedAll) ++turns->inflated;
+    turns->changed.notify_all();
+  }
+  std::unique_lock<std::mutex> lock(turns->mutex);
+  while (!turns->failed && (turns->busy || turns->written < turns->inflated)) {
+    if (!turns->busy) {
+      WriteNext(*turns, lock);
+    } else {
+      turns->changed.wait(lock);
+    }
+  }
+  turns->closed = true;  // a worker that starts only now finds nothing to do
+  turns->changed.notify_all();
+  return inflatedAll && !turns->failed && turns->written == chunks;
+}
 
 bool Decode(const uint8_t* data, size_t size, const PngImageInfo& info, uint8_t* rows) {
   const DibLayout& layout = info.layout;
   const uint64_t bitsPerPixel = uint64_t(ChannelsOf(info.colorType)) * info.bitDepth;
   const size_t filterBpp = std::max<size_t>(1, size_t(bitsPerPixel / 8));
   const size_t widest = size_t((uint64_t{info.width} * bitsPerPixel + 7) / 8);
-  std::vector<uint8_t> current(widest + 1), prior(widest + 1);
   Inflater inflater(data, size, info.firstIdat);
   if (!inflater.Open()) return false;
-  // Interlaced passes write single pixels, so the rows (padding too) start cleared.
-  if (info.interlaced) std::memset(rows, 0, layout.imageBytes);
   const RowWriter writer(info);
-  const std::span<const Pass> passes =
-      info.interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(&kWhole, 1);
-  for (const Pass& pass : passes) {
+  if (!info.interlaced) {
+    return DecodeRows(inflater, info, writer, filterBpp, widest, rows) && inflater.EndsHere();
+  }
+  std::vector<uint8_t> current(widest + 1 + kRowSlack), prior(widest + 1 + kRowSlack);
+  // Interlaced passes write single pixels, so the rows (padding too) start cleared.
+  std::memset(rows, 0, layout.imageBytes);
+  for (const Pass& pass : kAdam7) {
     const uint32_t w = PassExtent(info.width, pass.x0, pass.dx);
     const uint32_t h = PassExtent(info.height, pass.y0, pass.dy);
     if (w == 0 || h == 0) continue;
@@ -452,7 +739,6 @@ bool Decode(const uint8_t* data, size_t size, const PngImageInfo& info, uint8_t*
       }
       const uint32_t y = pass.y0 + r * pass.dy;
       uint8_t* out = rows + layout.MemoryRowOf(y) * layout.rowBytes;
-      if (!info.interlaced) std::memset(out, 0, layout.rowBytes);
       if (!writer.Write(current.data() + 1, w, pass, out)) return false;
       current.swap(prior);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -300,5 +301,147 @@ TEST(PngReader, InterlacedFilesReadLikePlainOnes) {
       ASSERT_TRUE(ReadPngFile(b.data(), b.size(), fromInterlaced));
       EXPECT_EQ(PixelBytes(fromInterlaced), PixelBytes(fromPlain));
     }
+  }
+}
+
+namespace {
+
+uint8_t PaethOf(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return uint8_t(a);
+  return uint8_t(pb <= pc ? b : c);
+}
+
+// The filter bytes of `rows` (each `bytes` long, top first), row y filtered with types[y]:
+// the encoder's side of the format, written out plainly.
+std::vector<uint8_t> Filtered(const std::vector<std::vector<uint8_t>>& rows,
+                              const std::vector<uint8_t>& types, size_t bpp) {
+  std::vector<uint8_t> out;
+  std::vector<uint8_t> zero(rows.empty() ? 0 : rows[0].size(), 0);
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const std::vector<uint8_t>& row = rows[y];
+    const std::vector<uint8_t>& up = y == 0 ? zero : rows[y - 1];
+    out.push_back(types[y]);
+    for (size_t i = 0; i < row.size(); ++i) {
+      const int a = i >= bpp ? row[i - bpp] : 0;
+      const int b = up[i];
+      const int c = i >= bpp ? up[i - bpp] : 0;
+      int predicted = 0;
+      switch (types[y]) {
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: predicted = PaethOf(a, b, c); break;
+        default: predicted = 0; break;
+      }
+      out.push_back(uint8_t(row[i] - predicted));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(PngReader, EveryFilterOnEveryPixelSizeReadsBack) {
+  // Grey 8 and 16 bits, RGB 8 and 16 bits, RGBA 8 and 16 bits with the alpha opaque: pixels of
+  // 1, 2, 3, 6, 4 and 8 bytes, each read to a value worked out here.
+  struct Kind {
+    const char* name;
+    uint8_t colorType, depth;
+    size_t bpp;
+  };
+  const Kind kinds[] = {{"grey 8", 0, 8, 1},  {"grey 16", 0, 16, 2}, {"RGB 8", 2, 8, 3},
+                        {"RGB 16", 2, 16, 6}, {"RGBA 8", 6, 8, 4},   {"RGBA 16", 6, 16, 8}};
+  std::mt19937 rng(30);
+  for (const Kind& k : kinds) {
+    for (const uint32_t width : {1u, 2u, 5u, 6u, 37u}) {
+      SCOPED_TRACE(std::string(k.name) + " width " + std::to_string(width));
+      // Each filter after each, and rows of extremes as well as random ones (Paeth ties).
+      const std::vector<uint8_t> types = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 2, 4, 1, 3, 0, 3, 3, 4};
+      const size_t channels = k.bpp / (k.depth / 8);
+      std::vector<std::vector<uint8_t>> rows;
+      for (size_t y = 0; y < types.size(); ++y) {
+        std::vector<uint8_t> row(size_t{width} * k.bpp);
+        for (size_t i = 0; i < row.size(); ++i) {
+          row[i] = y % 4 == 3 ? uint8_t(rng() % 2 ? 255 : 0) : uint8_t(rng());
+        }
+        if (k.colorType == 6) {  // opaque: the colours are the samples themselves
+          for (size_t x = 0; x < width; ++x) {
+            for (size_t b = 0; b < k.depth / 8; ++b)
+              row[x * k.bpp + (channels - 1) * k.depth / 8 + b] = 255;
+          }
+        }
+        rows.push_back(row);
+      }
+      const std::vector<uint8_t> file =
+          File({Ihdr(width, uint32_t(types.size()), k.depth, k.colorType),
+                Idat(Filtered(rows, types, k.bpp)), Iend()});
+      PackedDib block;
+      ASSERT_TRUE(ReadPngFile(file.data(), file.size(), block));
+      DibLayout l;
+      ASSERT_TRUE(DibLayoutOf(block, l));
+      for (uint32_t y = 0; y < l.height; ++y) {
+        const uint8_t* out = block.data() + l.pixelOffset + l.MemoryRowOf(y) * l.rowBytes;
+        for (uint32_t x = 0; x < width; ++x) {
+          const uint8_t* in = &rows[y][x * k.bpp];
+          // The top byte of a 16-bit sample, rounded by the low byte as the reader rounds.
+          auto sample = [&](size_t c) -> int {
+            if (k.depth == 8) return in[c];
+            const uint32_t v = uint32_t{in[2 * c]} << 8 | in[2 * c + 1];
+            return int((v * 255 + 32767) / 65535);
+          };
+          if (k.colorType == 0) {
+            ASSERT_EQ(int(out[x]), sample(0)) << x << "," << y;
+          } else {
+            ASSERT_EQ(int(out[3 * x + 2]), sample(0)) << x << "," << y;
+            ASSERT_EQ(int(out[3 * x + 1]), sample(1)) << x << "," << y;
+            ASSERT_EQ(int(out[3 * x]), sample(2)) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(PngReader, PicturesOfManyChunksReadBackAndABreakInAnyChunkIsRefused) {
+  // 700 x 1500 RGB: rows of 2101 bytes, inflated in chunks of about 256 KiB, so more than ten
+  // chunks, inflated and un-filtered side by side.
+  constexpr uint32_t kWidth = 700, kHeight = 1500;
+  std::mt19937 rng(31);
+  std::vector<std::vector<uint8_t>> rows;
+  std::vector<uint8_t> types;
+  for (uint32_t y = 0; y < kHeight; ++y) {
+    std::vector<uint8_t> row(kWidth * 3);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i / 5 + y + (rng() % 4));
+    rows.push_back(row);
+    types.push_back(uint8_t(y % 5));
+  }
+  const std::vector<uint8_t> filtered = Filtered(rows, types, 3);
+  {
+    const std::vector<uint8_t> file = File({Ihdr(kWidth, kHeight, 8, 2), Idat(filtered), Iend()});
+    PackedDib block;
+    ASSERT_TRUE(ReadPngFile(file.data(), file.size(), block));
+    DibLayout l;
+    ASSERT_TRUE(DibLayoutOf(block, l));
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      const uint8_t* out = block.data() + l.pixelOffset + l.MemoryRowOf(y) * l.rowBytes;
+      for (uint32_t x = 0; x < kWidth; ++x) {
+        ASSERT_EQ(out[3 * x], rows[y][3 * x + 2]) << x << "," << y;
+        ASSERT_EQ(out[3 * x + 1], rows[y][3 * x + 1]) << x << "," << y;
+        ASSERT_EQ(out[3 * x + 2], rows[y][3 * x]) << x << "," << y;
+      }
+    }
+  }
+  const size_t stride = kWidth * 3 + 1;
+  for (const uint32_t badRow : {0u, 1u, 130u, 700u, kHeight - 1}) {
+    SCOPED_TRACE("row " + std::to_string(badRow));
+    std::vector<uint8_t> badFilter = filtered;
+    badFilter[badRow * stride] = 5;  // no such filter
+    EXPECT_TRUE(Refused(File({Ihdr(kWidth, kHeight, 8, 2), Idat(badFilter), Iend()})));
+    // The data ends inside that row.
+    const std::vector<uint8_t> cut(filtered.begin(),
+                                   filtered.begin() + ptrdiff_t(badRow * stride + 7));
+    EXPECT_TRUE(Refused(File({Ihdr(kWidth, kHeight, 8, 2), Idat(cut), Iend()})));
   }
 }

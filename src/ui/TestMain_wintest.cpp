@@ -116,6 +116,27 @@ int SendOneMessage(const char* window, const char* message, const char* wParam,
   return 0;
 }
 
+// Writes the clipboard's "PNG" to `path`, as another program pasting it would read it: the
+// clipboard asks the owner for data it offered for later. 0 when there was some.
+int SaveClipboardPng(const char* path) {
+  if (!OpenClipboard(nullptr)) return 1;
+  int result = 2;
+  if (HANDLE data = GetClipboardData(RegisterClipboardFormatW(L"PNG"))) {
+    const void* bytes = GlobalLock(data);
+    const DWORD size = static_cast<DWORD>(GlobalSize(data));
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    if (bytes != nullptr && file != INVALID_HANDLE_VALUE &&
+        WriteFile(file, bytes, size, &written, nullptr) && written == size) {
+      result = 0;
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (bytes != nullptr) GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +146,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 5 && std::strcmp(argv[1], "--hold-clipboard") == 0) {
     return HoldClipboard(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), argv[3], argv[4]);
+  }
+  if (argc == 3 && std::strcmp(argv[1], "--save-clipboard-png") == 0) {
+    return SaveClipboardPng(argv[2]);
   }
   if (argc == 5 && std::strcmp(argv[1], "--offer-clipboard") == 0) {
     return OfferClipboard(argv[2], argv[3], argv[4]);
