@@ -2,7 +2,8 @@
 ; scripts/package.sh, which passes
 ;   VERSION  the program's version (a.b.c.d, from CMake)
 ;   STAGE    the folder with the files to install, as in the portable zip
-;   FILES    an include with the install and uninstall lines of every file in STAGE
+;   FILES    an include with the install and uninstall lines of every file in STAGE (the
+;            macros ZEPHIC_INSTALL_FILES and ZEPHIC_REMOVE_FILES)
 ;   ICON     the program's icon
 ;   OUTFILE  the installer to write
 ;
@@ -88,6 +89,9 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${PUBLISHER}"
 
 !include "${FILES}"
+
+; 1 when the per-user programs folder was made by this install or the one it updates.
+Var MadeFolder
 
 ; The user's PATH as stored (unexpanded) in $R0; the error flag is set when it is as long as
 ; NSIS strings can be, since writing back a cut PATH would lose entries.
@@ -183,12 +187,16 @@ FunctionEnd
 Section "$(SecProgramName)" SecProgram
   SectionIn RO
   SetShellVarContext current
-  ${IfNot} ${FileExists} "$LOCALAPPDATA\Programs\*.*"
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${FOLDER_MARK}" 1
-  ${EndIf}
-  ; An update first removes the files of the version before, so none of them stays behind.
+  ; An update first runs the uninstaller of the version before, in place and silently: it
+  ; knows that version's files, so none of them stays behind. The settings stay.
   ${If} ${FileExists} "$INSTDIR\uninstall.exe"
-    !insertmacro ZEPHIC_REMOVE_FILES
+    ExecWait '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+  ${EndIf}
+  ${IfNot} ${FileExists} "$LOCALAPPDATA\Programs\*.*"
+    StrCpy $MadeFolder 1
+  ${EndIf}
+  ${If} $MadeFolder == 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "${FOLDER_MARK}" 1
   ${EndIf}
   !insertmacro ZEPHIC_INSTALL_FILES
   SetOutPath $INSTDIR
@@ -232,7 +240,9 @@ Section "-PathOff"
 SectionEnd
 
 Function .onInit
-  ; An update offers the PATH as the install before left it.
+  ; An update keeps what the install before made and offers the PATH as it left it.
+  ClearErrors
+  ReadRegDWORD $MadeFolder HKCU "${UNINSTALL_KEY}" "${FOLDER_MARK}"
   ClearErrors
   ReadRegDWORD $0 HKCU "${UNINSTALL_KEY}" "${PATH_MARK}"
   ${IfNot} ${Errors}
@@ -273,6 +283,10 @@ Section "-un.Program"
     Call un.RemoveFromPath
   ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The parents too, when the install made them (a fresh profile has neither; Windows' own
+  ; profiles always hold other keys there).
+  DeleteRegKey /ifempty /ifnovalues HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+  DeleteRegKey /ifempty /ifnovalues HKCU "${CLASSES}"
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
