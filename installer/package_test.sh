@@ -136,16 +136,20 @@ installed_files() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 type_name() {  # LANG_ENGLISH | LANG_JAPANESE
   sed -n "s/^LangString PictureType \${$1} \"\(.*\)\"$/\1/p" "$HERE/zephic.nsi"
 }
-run_silently() {  # windows command line
-  wine cmd /c "$1" >/dev/null 2>&1
+# Runs a program of the prefix with the arguments, in the locale given (the system's language
+# as the installer sees it), and waits until the prefix has no process left.
+run_silently() {  # locale program args...
+  local locale=$1
+  shift
+  env LC_ALL="$locale" wine "$@" >/dev/null 2>&1
   local code=$?
   # The uninstaller runs on as a copy of itself: wait for every process of the prefix.
   wineserver -w
   return $code
 }
 
-TEMP_REL=$(unixpath "$(wine_env TEMP)")
-TEMP_REL=${TEMP_REL#"$C"/}
+TEMP_REL=$(realpath -m "$(unixpath "$(wine_env TEMP)")")
+TEMP_REL=${TEMP_REL#"$(realpath "$C")"/}
 LOCALAPPDATA=$(wine_env LOCALAPPDATA)
 PROGRAMS_MENU=$(unixpath "$(wine_env APPDATA)")"/Microsoft/Windows/Start Menu/Programs"
 SETUP_WIN=$(winpath "$SETUP")
@@ -240,7 +244,7 @@ not_default() { ! reg_get "$CLASSES\\$1" >/dev/null; }
 echo "== install with the defaults, in English"
 state "$WORK/state0"
 USER_PATH=$(reg_get 'HKEY_CURRENT_USER\Environment' Path)
-LC_ALL=en_US.UTF-8 run_silently "$SETUP_WIN /S"
+run_silently en_US.UTF-8 "$SETUP" /S
 same "the installer ends with 0" 0 $?
 DIR_WIN="$LOCALAPPDATA\\Programs\\ZEPHIC"
 check_install "default" "$DIR_WIN"
@@ -253,7 +257,7 @@ wine reg add "$SETTINGS" /v MainWidth /t REG_DWORD /d 700 /f >/dev/null 2>&1
 wineserver -w
 
 echo "== uninstall, silently"
-run_silently "$DIR_WIN\\uninstall.exe /S"
+run_silently C.UTF-8 "$(unixpath "$DIR_WIN")/uninstall.exe" /S
 state "$WORK/state0-after"
 expect "nothing the installer made is left" diff "$WORK/state0" "$WORK/state0-after"
 expect "the settings stay" bash -c "wine reg query '$SETTINGS' /v MainWidth >/dev/null 2>&1"
@@ -264,7 +268,8 @@ wine reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\tools;%USERPROFI
 wineserver -w
 state "$WORK/state1"
 DIR_WIN='C:\My Tools\ZEPHIC'
-LC_ALL=ja_JP.UTF-8 run_silently "$SETUP_WIN /S /PATH /D=$DIR_WIN"
+# /D= takes the rest of the command line, spaces and all: through cmd, which passes it as it is.
+run_silently ja_JP.UTF-8 cmd /c "$SETUP_WIN /S /PATH /D=$DIR_WIN"
 same "the installer ends with 0" 0 $?
 check_install "chosen folder" "$DIR_WIN"
 same "the Open with entry speaks Japanese" "$(type_name LANG_JAPANESE)" "$(reg_get "$CLASSES\\ZEPHIC.Picture")"
@@ -274,7 +279,7 @@ expect "zephic --version from the PATH" path_runs
 expect "the .bmp entry's command line opens a picture, from a folder with a space" open_with .bmp "$PROBE"
 
 echo "== update: the same installer again, silently, no options"
-LC_ALL=ja_JP.UTF-8 run_silently "$SETUP_WIN /S"
+run_silently ja_JP.UTF-8 "$SETUP" /S
 same "the update ends with 0" 0 $?
 check_install "update" "$DIR_WIN"
 expect "the update stays in the chosen folder" test ! -e "$(unixpath "$LOCALAPPDATA")/Programs/ZEPHIC"
@@ -283,7 +288,7 @@ same "the update keeps the PATH entry, once" "C:\\tools;%USERPROFILE%\\bin;$DIR_
 expect "the update keeps the settings" bash -c "wine reg query '$SETTINGS' /v MainWidth >/dev/null 2>&1"
 
 echo "== uninstall with /PURGE"
-run_silently "$DIR_WIN\\uninstall.exe /S /PURGE"
+run_silently C.UTF-8 "$(unixpath "$DIR_WIN")/uninstall.exe" /S /PURGE
 state "$WORK/state1-after"
 expect "nothing the installer made is left, the PATH is as before" diff "$WORK/state1" "$WORK/state1-after"
 expect "the settings go with /PURGE" bash -c "! wine reg query 'HKCU\\Software\\WIRTAM SOFT' >/dev/null 2>&1"
