@@ -12,9 +12,14 @@
 ; choice); /PURGE removes the user's settings too.
 
 Unicode true
-; The 64-bit stub: the program is 64-bit, and a 32-bit stub would not start where only 64-bit
-; programs run.
-Target amd64-unicode
+; The 64-bit stub where NSIS has one (Debian's does): the program is 64-bit, and a 32-bit stub
+; would not start where only 64-bit programs run (Wine without its 32-bit part). Windows runs
+; either.
+!if /FileExists "${NSISDIR}\Stubs\lzma_solid-amd64-unicode"
+  Target amd64-unicode
+!else
+  Target x86-unicode
+!endif
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

@@ -41,10 +41,17 @@ if [ "$(cat "$WORK/commit" 2>/dev/null)" != "$COMMIT" ]; then
 fi
 
 echo "== building zephic.exe of ${COMMIT:0:12}"
+# On Linux with the cross-compiler; in an MSYS2 shell on Windows with its own compiler.
+SRC_SEEN=$SRC
+case "$(uname -s)" in
+  MINGW* | MSYS* | CYGWIN*)
+    TOOLCHAIN=(-G Ninja)
+    SRC_SEEN=$(cygpath -m "$SRC") ;;  # the compiler sees Windows paths there
+  *) TOOLCHAIN=(-DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake") ;;
+esac
 # No build path in the program (file names in the code) and no link time in its header.
-if ! cmake -S "$SRC" -B "$WORK/mingw" -DCMAKE_TOOLCHAIN_FILE="$SRC/cmake/mingw-w64-x86_64.cmake" \
-     -DCMAKE_BUILD_TYPE=Release -DZEPHIC_TESTS=OFF \
-     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$SRC/=" -DCMAKE_C_FLAGS="-ffile-prefix-map=$SRC/=" \
+if ! cmake -S "$SRC" -B "$WORK/mingw" "${TOOLCHAIN[@]}" -DCMAKE_BUILD_TYPE=Release -DZEPHIC_TESTS=OFF \
+     -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$SRC_SEEN/=" -DCMAKE_C_FLAGS="-ffile-prefix-map=$SRC_SEEN/=" \
      -DCMAKE_EXE_LINKER_FLAGS="-Wl,--no-insert-timestamp" >"$WORK/configure.log" 2>&1; then
   tail -20 "$WORK/configure.log"
   exit 1

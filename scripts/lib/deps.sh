@@ -19,6 +19,8 @@ zephic_missing_packages() {
 }
 
 zephic_ensure_packages() {
+  # Elsewhere (MSYS2 on Windows) the packages are the user's to install: the README says which.
+  command -v dpkg-query >/dev/null 2>&1 || return 0
   local missing
   missing=$(zephic_missing_packages)
   [ -z "$missing" ] && return 0
