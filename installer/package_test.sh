@@ -227,7 +227,7 @@ check_install() {  # round folder-windows
       "$(export_key "$CLASSES\\$ext\\OpenWithProgids" && $REG names "$WORK/key.reg" "$CLASSES\\$ext\\OpenWithProgids")"
     expect "$round: $ext is not made the program's own" not_default "$ext"
     expect "$round: the program lists $ext among its types" \
-      reg_get "$CLASSES\\Applications\\zephic.exe\\SupportedTypes" "$ext"
+      has_value "$CLASSES\\Applications\\zephic.exe\\SupportedTypes" "$ext"
   done
   local command="\"$dir_win\\zephic.exe\" \"%1\""
   same "$round: the Open with command line" "$command" "$(reg_get "$CLASSES\\ZEPHIC.Picture\\shell\\open\\command")"
@@ -239,6 +239,7 @@ check_install() {  # round folder-windows
 
 path_runs() { wine cmd /c zephic --version 2>/dev/null | tr -d '\r' | grep -qxF "ZEPHIC $VERSION"; }
 not_on_path() { ! path_runs; }
+has_value() { reg_get "$@" >/dev/null; }
 not_default() { ! reg_get "$CLASSES\\$1" >/dev/null; }
 
 echo "== install with the defaults, in English"
