@@ -73,8 +73,8 @@ ShowUninstDetails show
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Japanese"
 
-LangString SecProgramName ${LANG_ENGLISH} "ZEPHIC (program, user guides, Start menu, Open with)"
-LangString SecProgramName ${LANG_JAPANESE} "ZEPHIC (プログラム、ユーザーガイド、スタート メニュー、プログラムから開く)"
+LangString SecProgramName ${LANG_ENGLISH} "ZEPHIC (program and user guides)"
+LangString SecProgramName ${LANG_JAPANESE} "ZEPHIC (プログラムとユーザーガイド)"
 LangString SecPathName ${LANG_ENGLISH} "Add zephic to my PATH, for the command line"
 LangString SecPathName ${LANG_JAPANESE} "コマンドラインから使えるように PATH に追加する"
 LangString UnSecSettingsName ${LANG_ENGLISH} "Remove my ZEPHIC settings too"
