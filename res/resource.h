@@ -3,7 +3,7 @@
 #pragma once
 
 // Resources
-#define IDR_MAINFRAME 128          // menu, accelerators, icon, toolbar and its bitmap
+#define IDR_MAINFRAME 128  // menu, accelerators, icon, toolbar and its bitmap
 #define IDD_ABOUTBOX 100
 #define IDS_OPTIONS_CAPTION 102
 #define IDD_OPTIONS_PAGE 103
@@ -47,6 +47,11 @@
 // Strings of the command line (cli.rc). %1, %2 stand for the arguments the program fills in.
 #define IDS_CLI_USAGE 3000
 #define IDS_CLI_VERSION 3001
+#define IDS_CLI_UNKNOWN_COMMAND 3002
+#define IDS_CLI_NO_SUCH_FILE 3003
+#define IDS_CLI_DID_YOU_MEAN 3004
+#define IDS_CLI_SEE_HELP 3005
+#define IDS_CLI_STEP_AFTER_OUT 3006
 #define IDS_CLI_SAME_FILE 3009
 #define IDS_CLI_UNKNOWN_OPTION 3010
 #define IDS_CLI_MISSING_VALUE 3011
@@ -67,7 +72,14 @@
 #define IDS_CLI_GRAB_FAILED 3032
 #define IDS_CLI_STEP_FAILED 3033
 #define IDS_CLI_RANGE_OUTSIDE 3034
+#define IDS_CLI_MINIMISED 3035
+#define IDS_CLI_CONTROL_OUTSIDE 3036
+#define IDS_CLI_RANGE_CUT 3037
 #define IDS_CLI_WRITE_FAILED 3040
+#define IDS_CLI_NAME_RESERVED 3041
+#define IDS_CLI_NAME_CHARACTER 3042
+#define IDS_CLI_NAME_ENDING 3043
+#define IDS_CLI_NAME_TOO_LONG 3044
 // The HTML control map's title and legend headings.
 #define IDS_MAP_TITLE 3050
 #define IDS_MAP_INDEX 3051
@@ -82,6 +94,7 @@
 #define IDS_MAP_PATH 3060
 #define IDS_MAP_FILTER 3061
 #define IDS_MAP_DIALOG_TITLE 3062
+#define IDS_MAP_CONTROL_TITLE 3063
 
 // Commands of the program
 #define ID_CAPTURE 32772

@@ -10,6 +10,7 @@ project header is reported. The order, lowest first:
     image                   the packed DIB, its GDI bridge, the kernels
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
+    shot                    a shot: its scope, its steps, the files it writes; the shot list
     document                the picture document: every picture step, no window
     view                    the picture view and the selection-frame window
     cli                     the command line
@@ -39,10 +40,12 @@ ALLOWED = {
     "capture": BASE | {"ui", "image"},
     "transfer": BASE | {"ui", "image"},
     "cursor": BASE | {"ui", "image"},
-    "document": BASE | {"ui", "image", "capture", "transfer", "cursor"},
-    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "document"},
-    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "document"},
-    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "document", "view", "cli"},
+    "shot": BASE | {"ui", "image", "capture", "transfer", "cursor"},
+    "document": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot"},
+    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot", "document"},
+    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot", "document"},
+    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot", "document", "view",
+                   "cli"},
 }
 # Test support shared by every folder's Win32 tests.
 EXCEPTIONS = {

@@ -13,6 +13,7 @@
 #include "transfer/FileDialogs.h"
 #include "transfer/FileReplace.h"
 #include "text/PathText.h"
+#include "capture/ControlMapLabels.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ std::u16string ToU16(const std::wstring& text) {
 }
 std::wstring ToWide(const std::u16string& text) {
   return std::wstring(text.begin(), text.end());
-}
-
-ControlMapHtmlLabels HtmlLabels() {
-  return ControlMapHtmlLabels{LoadResourceText(IDS_MAP_TITLE),   LoadResourceText(IDS_MAP_INDEX),
-                              LoadResourceText(IDS_MAP_PARENT),  LoadResourceText(IDS_MAP_KIND),
-                              LoadResourceText(IDS_MAP_CAPTION), LoadResourceText(IDS_MAP_CLASS),
-                              LoadResourceText(IDS_MAP_X),       LoadResourceText(IDS_MAP_Y),
-                              LoadResourceText(IDS_MAP_WIDTH),   LoadResourceText(IDS_MAP_HEIGHT),
-                              LoadResourceText(IDS_MAP_PATH)};
 }
 
 bool IsHtmlPath(const std::wstring& path) {
@@ -80,7 +72,8 @@ bool CMainFrame::SaveControlMapTo(TransferScope scope, const std::wstring& path)
     const std::u16string full = ToU16(path);
     const bool png = PictureFileTypeFromSetting(settings_.m_dwSaveType) == PictureFileType::kPng;
     const std::u16string picture = full.substr(0, full.rfind(u'.')) + (png ? u".png" : u".bmp");
-    text = ControlMapHtml(map, RelativeFileUrl(GetDirectoryPart(full), picture), HtmlLabels());
+    text = ControlMapHtml(map, RelativeFileUrl(GetDirectoryPart(full), picture),
+                          LoadControlMapLabels());
   } else {
     text = ControlMapJson(map);
   }

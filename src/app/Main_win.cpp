@@ -29,14 +29,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // A sub-command runs without a window and without touching the settings (opening their
   // registry key would create it): it speaks the user's interface language.
   const std::vector<std::u16string> args = ProcessArguments();
-  const CliParse parsed = ParseCommandLine(args);
+  const CliParse parsed = ParseCommandLine(args, FileExists);
   if (RunsWithoutWindow(parsed)) {
     SetResourceLanguage(ResolveUiLanguage(kUiLanguageAutomatic, GetUserDefaultUILanguage()) ==
                                 UiLanguage::Japanese
                             ? kJapaneseLanguageId
                             : kEnglishLanguageId);
     ConsoleOutput output;
-    return RunCommandLine(args, output, VersionText());
+    return RunCommandLine(parsed, output, VersionText());
   }
 
   CZEPHICApp app;

@@ -12,14 +12,17 @@ namespace {
 std::optional<CaptureTarget> ReadCandidate(const WindowSource& windows, WindowId window,
                                            const Rect& screenArea, WindowId ownMainWindow,
                                            std::span<const WindowId> excluded,
-                                           std::u16string_view untitledText) {
+                                           std::u16string_view untitledText, TargetFilter filter) {
+  const bool unshownToo = filter == TargetFilter::kAlsoUnshown;
   const std::optional<Rect> bounds = windows.FrameBounds(window);
-  if (!bounds || IntersectRects(screenArea, *bounds).IsEmpty()) return std::nullopt;
+  if (!bounds || (!unshownToo && IntersectRects(screenArea, *bounds).IsEmpty())) {
+    return std::nullopt;
+  }
   if (windows.VisibleFlag(window) != 1) return std::nullopt;
   if (window == ownMainWindow) return std::nullopt;
   if (std::find(excluded.begin(), excluded.end(), window) != excluded.end()) return std::nullopt;
   const std::optional<bool> minimized = windows.IsMinimized(window);
-  if (!minimized || *minimized) return std::nullopt;
+  if (!minimized || (*minimized && !unshownToo)) return std::nullopt;
   const std::optional<std::u16string> caption = windows.Caption(window);
   if (!caption) return std::nullopt;
   CaptureTarget target{window, std::u16string(CutText(*caption, kTargetTextUnits))};
@@ -32,7 +35,7 @@ std::optional<CaptureTarget> ReadCandidate(const WindowSource& windows, WindowId
 std::vector<CaptureTarget> ListCaptureTargets(const WindowSource& windows, const Rect& screenArea,
                                               WindowId ownMainWindow,
                                               std::span<const WindowId> excluded,
-                                              const CaptureListTexts& texts) {
+                                              const CaptureListTexts& texts, TargetFilter filter) {
   const WindowId desktop = windows.DesktopWindow();
   std::vector<CaptureTarget> targets;
   targets.push_back(CaptureTarget{desktop, std::u16string(texts.wholeDesktop)});
@@ -45,8 +48,8 @@ std::vector<CaptureTarget> ListCaptureTargets(const WindowSource& windows, const
        window != kNoWindow && seen.insert(window).second;) {
     // The successor first, so that a window closing now does not cut the list short.
     const WindowId next = NextSiblingAfter(windows, window, previous);
-    if (std::optional<CaptureTarget> target =
-            ReadCandidate(windows, window, screenArea, ownMainWindow, excluded, texts.untitled)) {
+    if (std::optional<CaptureTarget> target = ReadCandidate(
+            windows, window, screenArea, ownMainWindow, excluded, texts.untitled, filter)) {
       targets.push_back(std::move(*target));
     }
     previous = window;

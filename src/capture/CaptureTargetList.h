@@ -27,11 +27,17 @@ struct CaptureListTexts {
   std::u16string_view untitled;
 };
 
+// Which windows a listing holds: those that can be captured now, or also the visible ones that
+// are minimised or lie off every screen, so that a script naming one learns why it cannot be
+// captured instead of being told it does not exist.
+enum class TargetFilter { kCapturable, kAlsoUnshown };
+
 // The desktop entry, then each top-level window whose frame bounds meet `screenArea`, that is
-// visible and not minimised, and that is neither `ownMainWindow` nor one of `excluded`. A
-// window without caption is listed as texts.untitled. Windows that close while they are looked
-// at are left out.
+// visible and not minimised (with kAlsoUnshown: each visible one), and that is neither
+// `ownMainWindow` nor one of `excluded`. A window without caption is listed as texts.untitled.
+// Windows that close while they are looked at are left out.
 std::vector<CaptureTarget> ListCaptureTargets(const WindowSource& windows, const Rect& screenArea,
                                               WindowId ownMainWindow,
                                               std::span<const WindowId> excluded,
-                                              const CaptureListTexts& texts);
+                                              const CaptureListTexts& texts,
+                                              TargetFilter filter = TargetFilter::kCapturable);

@@ -33,10 +33,10 @@ TEST(ListCaptureTargets, OffersTheDesktopThenTheWindowsAUserCouldMean) {
   const WindowId selectionFrame = windows.Add(desktop, TopLevel(u"Frame", {10, 10, 50, 50}));
   Window minimized = TopLevel(u"Minimised", {-32000, -32000, -31840, -31972});
   minimized.minimized = true;
-  windows.Add(desktop, minimized);
+  const WindowId minimizedId = windows.Add(desktop, minimized);
   Window minimizedOnScreen = TopLevel(u"Minimised here", {0, 1040, 160, 1068});
   minimizedOnScreen.minimized = true;
-  windows.Add(desktop, minimizedOnScreen);
+  const WindowId minimizedHereId = windows.Add(desktop, minimizedOnScreen);
   Window hidden = TopLevel(u"Hidden", {0, 0, 100, 100});
   hidden.visible = 0;
   windows.Add(desktop, hidden);
@@ -46,7 +46,7 @@ TEST(ListCaptureTargets, OffersTheDesktopThenTheWindowsAUserCouldMean) {
   // Only the invisible resizing border reaches the screen: the frame bounds decide.
   Window border = TopLevel(u"Border only", {1912, 0, 2500, 500});
   border.frame = Rect{1920, 0, 2492, 492};
-  windows.Add(desktop, border);
+  const WindowId borderId = windows.Add(desktop, border);
   const WindowId untitled = windows.Add(desktop, TopLevel(u"", {200, 200, 300, 300}));
   Window edge = TopLevel(u"Edge", {1800, 900, 2400, 1300});
   edge.frame = Rect{1919, 1079, 2392, 1292};
@@ -62,6 +62,21 @@ TEST(ListCaptureTargets, OffersTheDesktopThenTheWindowsAUserCouldMean) {
       {wordy, std::u16string(254, u'w')},
   };
   EXPECT_EQ(ListCaptureTargets(windows, kScreen, own, excluded, kTexts), expected);
+
+  // A script may name a window it cannot capture; that listing keeps the visible ones that are
+  // minimised or off the screen, in z-order, and still leaves out hidden ones.
+  const std::vector<CaptureTarget> alsoUnshown = {
+      {desktop, u"デスクトップ全体"},
+      {editor, u"Editor"},
+      {minimizedId, u"Minimised"},
+      {minimizedHereId, u"Minimised here"},
+      {borderId, u"Border only"},
+      {untitled, u"ﾀｲﾄﾙなし"},
+      {edgeId, u"Edge"},
+      {wordy, std::u16string(254, u'w')},
+  };
+  EXPECT_EQ(ListCaptureTargets(windows, kScreen, own, excluded, kTexts, TargetFilter::kAlsoUnshown),
+            alsoUnshown);
 }
 
 TEST(ListCaptureTargets, SurvivesWindowsClosingAndAReshuffledZOrder) {

@@ -5,6 +5,7 @@
 #include "capture/ControlPath.h"
 #include "text/MarkupText.h"
 #include "geometry/TextFormat.h"
+#include "text/MessageText.h"
 
 namespace {
 
@@ -53,10 +54,24 @@ void AppendNumberCell(std::string& out, long long value) {
   out += Format("<td>%lld</td>", value);
 }
 
+// The caption as the control shows it: buttons and labels draw an access key's '&' as an
+// underline, while title bars, edits and lists show their text as it is.
+std::u16string ShownCaption(const ControlMapEntry& e) {
+  switch (e.kind) {
+    case CTLKIND_PUSHBUTTON:
+    case CTLKIND_RADIOBUTTON:
+    case CTLKIND_CHECKBOX:
+    case CTLKIND_GROUPBOX:
+    case CTLKIND_STATIC: return WithoutAccessKeys(e.caption);
+    default: return e.caption;
+  }
+}
+
 std::u16string AreaLabel(const ControlMapEntry& e) {
   const std::string_view kind = ControlKindName(e.kind);
   std::u16string label(kind.begin(), kind.end());
-  if (!e.caption.empty()) label += u" \u201C" + e.caption + u"\u201D";
+  const std::u16string shown = ShownCaption(e);
+  if (!shown.empty()) label += u" \u201C" + shown + u"\u201D";
   return label;
 }
 
@@ -138,14 +153,29 @@ void SplitControlItemText(std::u16string_view text, std::u16string& caption,
 }
 
 ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMapping& orientation,
-                           const Rect& scope) {
+                           const Rect& scope, int32_t control) {
   ControlMap map;
   map.width = static_cast<int32_t>(std::clamp<int64_t>(scope.Width(), 0, INT32_MAX));
   map.height = static_cast<int32_t>(std::clamp<int64_t>(scope.Height(), 0, INT32_MAX));
+  if (!snapshot.items.empty()) {
+    std::u16string className;
+    SplitControlItemText(snapshot.items[0].text, map.window, className);
+  }
   if (scope.IsEmpty()) return map;
   const std::vector<std::u16string> paths = ControlPaths(snapshot);
+  const std::vector<std::u16string> ids = ControlIdPaths(snapshot);
   const std::vector<uint32_t> depths = ControlDepths(snapshot);
-  for (size_t i = 0; i < snapshot.items.size(); ++i) {
+  // Items are in preorder: a control's descendants follow it up to the next item that is no
+  // deeper than it.
+  size_t first = 0;
+  size_t end = snapshot.items.size();
+  if (control >= 0 && size_t(control) < snapshot.items.size()) {
+    map.control = control;
+    first = size_t(control);
+    end = first + 1;
+    while (end < snapshot.items.size() && depths[end] > depths[first]) ++end;
+  }
+  for (size_t i = first; i < end; ++i) {
     const ControlItem& item = snapshot.items[i];
     const Rect oriented = MapRectFromCapture(orientation, LookupControlRect(snapshot, item.entry));
     const Rect inside = IntersectRects(oriented, scope);
@@ -155,6 +185,7 @@ ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMap
     entry.parent = item.parent;
     entry.depth = depths[i];
     entry.path = paths[i];
+    entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
     // Both edges lie inside the scope, so the moved edges fit 32 bits.
@@ -173,6 +204,7 @@ ControlMap SnapshotControlMap(const ControlSnapshot& snapshot) {
   map.width = static_cast<int32_t>(std::clamp<int64_t>(root.Width(), 0, INT32_MAX));
   map.height = static_cast<int32_t>(std::clamp<int64_t>(root.Height(), 0, INT32_MAX));
   const std::vector<std::u16string> paths = ControlPaths(snapshot);
+  const std::vector<std::u16string> ids = ControlIdPaths(snapshot);
   const std::vector<uint32_t> depths = ControlDepths(snapshot);
   for (size_t i = 0; i < snapshot.items.size(); ++i) {
     const ControlItem& item = snapshot.items[i];
@@ -181,6 +213,7 @@ ControlMap SnapshotControlMap(const ControlSnapshot& snapshot) {
     entry.parent = item.parent;
     entry.depth = depths[i];
     entry.path = paths[i];
+    entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
     entry.rect = LookupControlRect(snapshot, item.entry);
@@ -202,6 +235,8 @@ std::string ControlMapJson(const ControlMap& map) {
     out += Format("    {\"index\": %u, \"parent\": %d, \"depth\": %u, \"path\": ", e.index,
                   e.parent, e.depth);
     AppendJsonString(out, e.path);
+    out += ", \"ids\": ";
+    AppendJsonString(out, e.ids);
     out += ", \"kind\": \"";
     out += ControlKindName(e.kind);
     out += "\", \"caption\": ";
@@ -214,19 +249,54 @@ std::string ControlMapJson(const ControlMap& map) {
   return out;
 }
 
+std::u16string ControlMapTitle(const ControlMap& map, const ControlMapHtmlLabels& labels) {
+  std::u16string window = map.window;
+  if (window.empty()) window = labels.title;
+  if (map.control < 0) return window;
+  for (const ControlMapEntry& e : map.entries) {
+    if (e.index == uint32_t(map.control)) {
+      return FillMessage(labels.controlTitle, window, AreaLabel(e));
+    }
+  }
+  return window;
+}
+
 std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl,
                            const ControlMapHtmlLabels& labels) {
+  const std::u16string title = ControlMapTitle(map, labels);
   std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-  AppendHtmlText(out, labels.title.empty() ? u"-" : labels.title);
+  AppendHtmlText(out, title.empty() ? u"-" : title);
+  // An image map's areas are never drawn by browsers, so each control is also a link laid over
+  // the picture; later links lie on top, and preorder puts inner controls after outer ones.
   out +=
       "</title>\n<style>\ntable { border-collapse: collapse; }\n"
       "th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }\n"
-      ":target { background: #ffe680; }\n</style>\n</head>\n<body>\n";
-  out += "<p><img src=\"";
+      ":target { background: #ffe680; }\n"
+      ".picture { position: relative; margin: 0 0 1em; }\n"
+      ".picture img { display: block; }\n"
+      ".picture a { position: absolute; box-sizing: border-box; }\n"
+      ".picture a:hover, .picture a:focus { outline: 2px solid #d00000; outline-offset: -2px; "
+      "background: rgba(208, 0, 0, 0.08); }\n"
+      "</style>\n</head>\n<body>\n";
+  out += Format("<div class=\"picture\" style=\"width: %dpx; height: %dpx;\"><img src=\"",
+                map.width, map.height);
   AppendHtmlText(out, pictureUrl);
   out += Format("\" width=\"%d\" height=\"%d\" alt=\"", map.width, map.height);
-  AppendHtmlText(out, labels.title);
-  out += "\" usemap=\"#controls\"></p>\n<map name=\"controls\">\n";
+  AppendHtmlText(out, title);
+  out += "\" usemap=\"#controls\">\n";
+  for (const ControlMapEntry& e : map.entries) {
+    out += Format(
+        "<a href=\"#control-%u\" style=\"left: %dpx; top: %dpx; width: %lldpx; height: %lldpx;\" "
+        "title=\"",
+        e.index, e.rect.left, e.rect.top, static_cast<long long>(e.rect.Width()),
+        static_cast<long long>(e.rect.Height()));
+    const std::u16string label = AreaLabel(e);
+    AppendHtmlText(out, label);
+    out += "\" aria-label=\"";
+    AppendHtmlText(out, label);
+    out += "\"></a>\n";
+  }
+  out += "</div>\n<map name=\"controls\">\n";
   // The first area that contains a point wins; in reverse preorder every control comes before
   // the controls that contain it.
   for (auto it = map.entries.rbegin(); it != map.entries.rend(); ++it) {
@@ -258,7 +328,7 @@ std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl
     }
     const std::string_view kind = ControlKindName(e.kind);
     AppendCell(out, std::u16string(kind.begin(), kind.end()));
-    AppendCell(out, e.caption);
+    AppendCell(out, ShownCaption(e));
     AppendCell(out, e.className);
     AppendNumberCell(out, e.rect.left);
     AppendNumberCell(out, e.rect.top);

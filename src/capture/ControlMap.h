@@ -25,6 +25,7 @@ struct ControlMapEntry {
   int32_t parent = -1;  // preorder index of the parent, -1 for the root
   uint32_t depth = 0;
   std::u16string path;  // as ControlPaths gives it
+  std::u16string ids;   // as ControlIdPaths gives it; empty when the control has none
   ControlKind kind = CTLKIND_WINDOW;
   std::u16string caption;
   std::u16string className;
@@ -35,15 +36,21 @@ struct ControlMap {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<ControlMapEntry> entries;  // in preorder
+  std::u16string window;                 // the captured window's caption (the root's)
+  int32_t control = -1;  // preorder index of the control the picture shows; -1 for the whole
+                         // picture or a range
 };
 
 // The format version the JSON carries; raised when a field changes meaning.
-inline constexpr int kControlMapFormatVersion = 1;
+// Version 2 added "ids", the identifier path.
+inline constexpr int kControlMapFormatVersion = 2;
 
 // The map of the picture part `scope` (current picture coordinates; the caller clips it to the
-// picture, as the crop does) for a snapshot recorded in capture coordinates.
+// picture, as the crop does) for a snapshot recorded in capture coordinates. For the picture of
+// one control (`control`, its preorder index), the map holds that control and what lies inside
+// it: its ancestors, clipped to it, would only hide it.
 ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMapping& orientation,
-                           const Rect& scope);
+                           const Rect& scope, int32_t control = -1);
 
 // Every control of the snapshot with its rectangle in capture coordinates, as a whole capture
 // sees it: the picture size is the root's, nothing is clipped or left out.
@@ -62,14 +69,21 @@ std::string ControlMapJson(const ControlMap& map);
 
 // The words the HTML shows to its readers, in the user's language.
 struct ControlMapHtmlLabels {
-  std::u16string title;  // the page title and the picture's alternative text
+  std::u16string title;  // for a window without caption: the page title and the alternative text
+  std::u16string controlTitle;  // %1 the window, %2 the control, for the picture of one control
   std::u16string index, parent, kind, caption, className, x, y, width, height, path;
 };
+
+// The page title and the picture's alternative text: the window's caption, and the control's
+// kind and caption for the picture of one control.
+std::u16string ControlMapTitle(const ControlMap& map, const ControlMapHtmlLabels& labels);
 
 // A complete HTML5 document: the picture (`pictureUrl`, already a relative or file URL) with its
 // width and height, an image map with one rectangle per control (inner controls first, so
 // that a point over nested controls picks the innermost), each linked to its row in a legend
-// table.
+// table. Over the picture each control is also a link of its own that is outlined while the
+// pointer is over it or it has the focus (style sheet only, no script). Captions are shown as
+// on screen; paths stay as they are.
 std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl,
                            const ControlMapHtmlLabels& labels);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "image/DibTestPictures.h"
 #include "image/Transform.h"
@@ -28,8 +29,12 @@ PackedDib ApplyStep(const PackedDib& block, OrientationStepKind step) {
   switch (step) {
     case OrientationStepKind::kMirror: EXPECT_TRUE(DibMirror(block, out, nullptr)); break;
     case OrientationStepKind::kFlip: EXPECT_TRUE(DibFlip(block, out, nullptr)); break;
-    case OrientationStepKind::kRotateClockwise: EXPECT_TRUE(DibRotate(block, -90, out, nullptr)); break;
-    case OrientationStepKind::kRotateCounterClockwise: EXPECT_TRUE(DibRotate(block, 90, out, nullptr)); break;
+    case OrientationStepKind::kRotateClockwise:
+      EXPECT_TRUE(DibRotate(block, -90, out, nullptr));
+      break;
+    case OrientationStepKind::kRotateCounterClockwise:
+      EXPECT_TRUE(DibRotate(block, 90, out, nullptr));
+      break;
     case OrientationStepKind::kRotate180: EXPECT_TRUE(DibRotate(block, 180, out, nullptr)); break;
   }
   return out;
@@ -40,8 +45,8 @@ PackedDib ApplyStep(const PackedDib& block, OrientationStepKind step) {
 ControlSnapshot SampleSnapshot() {
   ControlSnapshot s;
   s.items = {ControlItem{-1, u"\"Sample <&>\":#32770", CTLKIND_DIALOG, 0},
-             ControlItem{0, u"\"Group\":Button", CTLKIND_GROUPBOX, 1},
-             ControlItem{1, u"\"O\"K\":Button", CTLKIND_PUSHBUTTON, 2},
+             ControlItem{0, u"\"Group\":Button", CTLKIND_GROUPBOX, 1, 7},
+             ControlItem{1, u"\"O\"K\":Button", CTLKIND_PUSHBUTTON, 2, 1},
              ControlItem{0, u"\"\":msctls_statusbar32", CTLKIND_STATUSBAR, 3}};
   s.controlRects = {Rect{0, 0, 300, 200}, Rect{10, 20, 160, 120}, Rect{30, 50, 90, 75},
                     Rect{0, 180, 300, 200}};
@@ -49,8 +54,8 @@ ControlSnapshot SampleSnapshot() {
 }
 
 ControlMapHtmlLabels Labels() {
-  return ControlMapHtmlLabels{u"Map", u"#", u"parent", u"kind", u"caption", u"class",
-                              u"x",   u"y", u"w",      u"h",    u"path"};
+  return ControlMapHtmlLabels{u"Map",   u"%1: %2", u"#", u"parent", u"kind", u"caption",
+                              u"class", u"x",      u"y", u"w",      u"h",    u"path"};
 }
 
 }  // namespace
@@ -139,23 +144,24 @@ TEST(ControlMap, JsonIsFixedAndEscaped) {
       json,
       "{\n"
       "  \"format\": \"zephic-control-map\",\n"
-      "  \"version\": 1,\n"
+      "  \"version\": 2,\n"
       "  \"picture\": {\"width\": 150, \"height\": 100},\n"
       "  \"controls\": [\n"
-      "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"kind\": \"dialog\", "
+      "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"ids\": \"\", \"kind\": \"dialog\", "
       "\"caption\": \"Sample <&>\", \"class\": \"#32770\", "
       "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
-      "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", "
+      "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", \"ids\": \"id=7\", "
       "\"kind\": \"group-box\", \"caption\": \"Group\", \"class\": \"Button\", "
       "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
       "    {\"index\": 2, \"parent\": 1, \"depth\": 2, "
-      "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", \"kind\": \"push-button\", "
+      "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", "
+      "\"ids\": \"id=7/id=1\", \"kind\": \"push-button\", "
       "\"caption\": \"O\\\"K\", \"class\": \"Button\", "
       "\"rect\": {\"x\": 20, \"y\": 30, \"width\": 60, \"height\": 25}}\n"
       "  ]\n"
       "}\n");
   EXPECT_EQ(ControlMapJson(ControlMap{}),
-            "{\n  \"format\": \"zephic-control-map\",\n  \"version\": 1,\n"
+            "{\n  \"format\": \"zephic-control-map\",\n  \"version\": 2,\n"
             "  \"picture\": {\"width\": 0, \"height\": 0},\n  \"controls\": []\n}\n");
 }
 
@@ -163,11 +169,12 @@ TEST(ControlMap, HtmlHasOneAreaPerControlInnermostFirst) {
   const ControlMap map =
       BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{0, 0, 300, 200});
   const std::string html = ControlMapHtml(map, u"shot & co.png", Labels());
-  EXPECT_EQ(html.rfind(
-                "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Map</title>", 0),
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>Sample &lt;&amp;&gt;</title>",
+                       0),
             0u);
-  EXPECT_NE(html.find("<img src=\"shot &amp; co.png\" width=\"300\" height=\"200\" alt=\"Map\" "
-                      "usemap=\"#controls\">"),
+  EXPECT_NE(html.find("<img src=\"shot &amp; co.png\" width=\"300\" height=\"200\" "
+                      "alt=\"Sample &lt;&amp;&gt;\" usemap=\"#controls\">"),
             std::string::npos);
   const size_t button = html.find(
       "<area shape=\"rect\" coords=\"30,50,90,75\" href=\"#control-2\" "
@@ -186,6 +193,58 @@ TEST(ControlMap, HtmlHasOneAreaPerControlInnermostFirst) {
                       "<td>Sample &lt;&amp;&gt;</td><td>#32770</td>"),
             std::string::npos);
   EXPECT_EQ(html, ControlMapHtml(map, u"shot & co.png", Labels())) << "the same bytes again";
+}
+
+TEST(ControlMap, HtmlShowsEachControlAsAnOutlinedLinkOverThePicture) {
+  ControlSnapshot s = SampleSnapshot();
+  s.items[2].text = u"\"&Save && close\":Button";
+  s.items.push_back(ControlItem{0, u"\"a&b\":Edit", CTLKIND_EDIT, 4});
+  s.controlRects.push_back(Rect{200, 20, 280, 40});
+  const ControlMap map = BuildControlMap(s, kIdentityOrientation, Rect{0, 0, 300, 200});
+  const std::string html = ControlMapHtml(map, u"shot.png", Labels());
+  // One link per control, outer before inner so that the inner one lies on top.
+  std::vector<size_t> links;
+  for (size_t at = html.find("<a href=\"#control-"); at != std::string::npos;
+       at = html.find("<a href=\"#control-", at + 1)) {
+    links.push_back(at);
+  }
+  ASSERT_EQ(links.size(), map.entries.size());
+  EXPECT_LT(html.find("#control-1\""), html.find("#control-2\""));
+  EXPECT_NE(
+      html.find("<a href=\"#control-2\" style=\"left: 30px; top: 50px; width: 60px; "
+                "height: 25px;\" title=\"push-button \xE2\x80\x9CSave &amp; close\xE2\x80\x9D\""),
+      std::string::npos)
+      << "a button shows its caption without the access-key marker";
+  EXPECT_NE(html.find(".picture a:hover, .picture a:focus { outline:"), std::string::npos);
+  EXPECT_EQ(html.find("<script"), std::string::npos);
+  EXPECT_NE(html.find("<td>Save &amp; close</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>a&amp;b</td>"), std::string::npos) << "an edit shows its text as it is";
+  EXPECT_NE(
+      html.find("<td>&quot;Group&quot;:Button/&quot;&amp;Save &amp;&amp; close&quot;:Button</td>"),
+      std::string::npos)
+      << "the path stays exact";
+}
+
+TEST(ControlMap, AControlsPictureMapsTheControlAndWhatLiesInIt) {
+  const ControlSnapshot s = SampleSnapshot();
+  // The group box (index 1) holds the button (2); the root and the status bar are left out.
+  const ControlMap map = BuildControlMap(s, kIdentityOrientation, Rect{10, 20, 160, 120}, 1);
+  ASSERT_EQ(map.entries.size(), 2u);
+  EXPECT_EQ(map.entries[0].index, 1u);
+  EXPECT_EQ(map.entries[1].index, 2u);
+  EXPECT_EQ(map.control, 1);
+  EXPECT_EQ(ControlMapTitle(map, Labels()), u"Sample <&>: group-box \u201CGroup\u201D");
+  const std::string html = ControlMapHtml(map, u"g.png", Labels());
+  EXPECT_NE(html.find("<title>Sample &lt;&amp;&gt;: group-box"), std::string::npos);
+  EXPECT_NE(html.find("alt=\"Sample &lt;&amp;&gt;: group-box"), std::string::npos);
+  // The last control has no descendants; a window without a caption takes the labels' title.
+  ControlSnapshot untitled = s;
+  untitled.items[0].text = u"\"\":#32770";
+  const ControlMap bar = BuildControlMap(untitled, kIdentityOrientation, Rect{0, 180, 300, 200}, 3);
+  ASSERT_EQ(bar.entries.size(), 1u);
+  EXPECT_EQ(ControlMapTitle(bar, Labels()), u"Map: status-bar");
+  const ControlMap whole = BuildControlMap(untitled, kIdentityOrientation, Rect{0, 0, 300, 200});
+  EXPECT_EQ(ControlMapTitle(whole, Labels()), u"Map");
 }
 
 TEST(ControlMap, RelativeUrls) {

@@ -1,8 +1,11 @@
 #include "capture/ControlPath.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
+
+#include "text/MessageText.h"
 
 namespace {
 
@@ -12,6 +15,8 @@ struct TreeIndex {
   std::vector<std::vector<uint32_t>> children;
   std::vector<uint32_t> rank;
   std::vector<uint32_t> sameTextCount;
+  // The item text with the caption's access-key markers taken out, where that changes it.
+  std::vector<std::u16string> shownText;
 };
 
 TreeIndex IndexTree(const ControlSnapshot& snapshot) {
@@ -20,6 +25,17 @@ TreeIndex IndexTree(const ControlSnapshot& snapshot) {
   index.children.resize(count);
   index.rank.assign(count, 1);
   index.sameTextCount.assign(count, 1);
+  index.shownText.resize(count);
+  for (size_t i = 1; i < count; ++i) {
+    const std::u16string& text = snapshot.items[i].text;
+    const size_t split = text.rfind(u"\":");
+    if (text.size() < 3 || text.front() != u'"' || split == std::u16string::npos || split == 0) {
+      continue;
+    }
+    const std::u16string caption = text.substr(1, split - 1);
+    const std::u16string shown = WithoutAccessKeys(caption);
+    if (shown != caption) index.shownText[i] = u'"' + shown + text.substr(split);
+  }
   for (size_t i = 1; i < count; ++i) {
     const int32_t parent = snapshot.items[i].parent;
     if (parent >= 0 && size_t(parent) < i) index.children[size_t(parent)].push_back(uint32_t(i));
@@ -40,6 +56,24 @@ TreeIndex IndexTree(const ControlSnapshot& snapshot) {
   return index;
 }
 
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+// Whether `rest` begins with the item text `text` ("caption":class): the caption exactly, the
+// class regardless of ASCII case, as the system compares class names and as window selectors
+// take them.
+bool StartsWithItemText(std::u16string_view rest, std::u16string_view text) {
+  if (rest.size() < text.size()) return false;
+  const size_t split = text.rfind(u"\":");
+  const size_t classStart = split == std::u16string_view::npos ? text.size() : split + 2;
+  if (rest.substr(0, classStart) != text.substr(0, classStart)) return false;
+  for (size_t i = classStart; i < text.size(); ++i) {
+    if (FoldAscii(rest[i]) != FoldAscii(text[i])) return false;
+  }
+  return true;
+}
+
 class PathMatcher {
  public:
   PathMatcher(const ControlSnapshot& snapshot, const TreeIndex& index, std::u16string_view path)
@@ -49,6 +83,7 @@ class PathMatcher {
     if (path_.empty())
       return snapshot_.items.empty() ? std::vector<uint32_t>{} : std::vector<uint32_t>{0};
     if (path_.front() == u'#') return ByIndex();
+    if (path_.starts_with(u"id=")) return ByIdentifiers();
     if (!snapshot_.items.empty()) Walk(0, 0);
     std::vector<uint32_t> found(matches_.begin(), matches_.end());
     return found;
@@ -67,6 +102,14 @@ class PathMatcher {
     return {value};
   }
 
+  std::vector<uint32_t> ByIdentifiers() const {
+    const std::vector<std::u16string> paths = ControlIdPaths(snapshot_);
+    for (size_t i = 1; i < paths.size(); ++i) {
+      if (paths[i] == path_) return {uint32_t(i)};
+    }
+    return {};
+  }
+
   // Reads the children of `item` from `offset` on. Each (item, offset) pair leads to the same
   // matches whenever it is reached, so it is followed once: hostile captions cannot make the
   // search exponential.
@@ -75,24 +118,24 @@ class PathMatcher {
     const std::u16string_view rest = path_.substr(offset);
     for (uint32_t child : index_.children[item]) {
       const std::u16string& text = snapshot_.items[child].text;
-      if (rest.substr(0, text.size()) != text) continue;
-      const size_t end = offset + text.size();
-      Continue(child, end);
-      if (end < path_.size() && path_[end] == u'[') {
-        const size_t close = path_.find(u']', end);
-        if (close != std::u16string_view::npos && close - end >= 2 && close - end <= 10) {
-          uint32_t n = 0;
-          bool digits = true;
-          for (size_t k = end + 1; k < close; ++k) {
-            if (path_[k] < u'0' || path_[k] > u'9')
-              digits = false;
-            else
-              n = n * 10 + uint32_t(path_[k] - u'0');
-          }
-          if (digits && n == index_.rank[child]) Continue(child, close + 1);
-        }
-      }
+      if (StartsWithItemText(rest, text)) Follow(child, offset + text.size());
+      const std::u16string& shown = index_.shownText[child];
+      if (!shown.empty() && StartsWithItemText(rest, shown)) Follow(child, offset + shown.size());
     }
+  }
+
+  // `child`'s text has been read up to `end`; a rank may follow.
+  void Follow(uint32_t child, size_t end) {
+    Continue(child, end);
+    if (end >= path_.size() || path_[end] != u'[') return;
+    const size_t close = path_.find(u']', end);
+    if (close == std::u16string_view::npos || close - end < 2 || close - end > 10) return;
+    uint32_t n = 0;
+    for (size_t k = end + 1; k < close; ++k) {
+      if (path_[k] < u'0' || path_[k] > u'9') return;
+      n = n * 10 + uint32_t(path_[k] - u'0');
+    }
+    if (n == index_.rank[child]) Continue(child, close + 1);
   }
 
   // `item`'s text, and its rank if one was given, have been read up to `offset`. A plain text
@@ -118,6 +161,34 @@ std::vector<uint32_t> ResolveControlPath(const ControlSnapshot& snapshot,
                                          std::u16string_view path) {
   const TreeIndex index = IndexTree(snapshot);
   return PathMatcher(snapshot, index, path).Run();
+}
+
+std::vector<std::u16string> ControlIdPaths(const ControlSnapshot& snapshot) {
+  const size_t count = snapshot.items.size();
+  std::vector<std::u16string> paths(count);
+  std::vector<bool> named(count, false);
+  for (size_t i = 1; i < count; ++i) {
+    const int32_t id = snapshot.items[i].controlId;
+    const int32_t parent = snapshot.items[i].parent;
+    // Labels share -1 (0xFFFF in a dialog template); 0 is no identifier at all.
+    if (id == 0 || id == -1 || id == 0xFFFF) continue;
+    const bool underRoot = parent == 0;
+    if (!underRoot && !(parent > 0 && size_t(parent) < i && named[size_t(parent)])) continue;
+    const std::string number = std::to_string(id);
+    std::u16string segment = u"id=";
+    segment.append(number.begin(), number.end());
+    paths[i] = underRoot ? segment : paths[size_t(parent)] + u'/' + segment;
+    named[i] = true;
+  }
+  // An identifier path that two items share names neither.
+  std::map<std::u16string, size_t> uses;
+  for (const std::u16string& path : paths) {
+    if (!path.empty()) ++uses[path];
+  }
+  for (std::u16string& path : paths) {
+    if (!path.empty() && uses[path] > 1) path.clear();
+  }
+  return paths;
 }
 
 std::vector<std::u16string> ControlPaths(const ControlSnapshot& snapshot) {

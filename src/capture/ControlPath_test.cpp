@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -80,7 +81,57 @@ TEST(ControlPath, ResolvingReportsNoneOrSeveral) {
       {"trailing slash", u"\"OK\":Button/", {}},
       {"leading slash", u"/\"OK\":Button", {}},
       {"prefix of a text", u"\"OK\":Butt", {}},
-      {"class case differs", u"\"OK\":button", {}},
+      {"class case differs", u"\"OK\":button", {3}},
+      {"class case differs, with rank", u"\"\":EDIT[2]", {2}},
+      {"caption case matters", u"\"ok\":Button", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ResolveControlPath(s, c.path), c.expected);
+  }
+}
+
+TEST(ControlPath, IdentifierPathsNameControlsInEveryLanguage) {
+  // (parent, text, identifier) in preorder.
+  ControlSnapshot s;
+  const std::tuple<int32_t, std::u16string, int32_t> items[] = {
+      {-1, u"\"Options\":#32770", 0},
+      {0, u"\"&OK\":Button", 1},             // 1
+      {0, u"\"Proxy\":Button", 1001},        // 2
+      {2, u"\"\":Edit", 1002},                 // 3
+      {0, u"\"Name:\":Static", -1},          // 4: a label without identifier
+      {4, u"\"inner\":Static", 5},           // 5: below a window without one
+      {0, u"\"Twin\":Button", 9},            // 6
+      {0, u"\"Twin\":Button", 9},            // 7: shares 6's identifier
+      {0, u"\"Save &As\":Button", 10},       // 8
+      {0, u"\"Save As\":Button", 11},        // 9
+      {0, u"\"&&Fish\":Button", 12},         // 10
+  };
+  uint32_t entry = 0;
+  for (const auto& [parent, text, id] : items) {
+    s.items.push_back(ControlItem{parent, text, CTLKIND_PUSHBUTTON, entry++, id});
+    s.controlRects.push_back(Rect{0, 0, 10, 10});
+  }
+  const std::vector<std::u16string> ids = ControlIdPaths(s);
+  const std::vector<std::u16string> expected = {u"",           u"id=1", u"id=1001", u"id=1001/id=1002",
+                                                u"",           u"",     u"",        u"",
+                                                u"id=10",      u"id=11", u"id=12"};
+  EXPECT_EQ(ids, expected);
+  struct Case {
+    const char* name;
+    std::u16string path;
+    std::vector<uint32_t> expected;
+  };
+  const Case cases[] = {
+      {"an identifier", u"id=1", {1}},
+      {"identifiers of ancestors and itself", u"id=1001/id=1002", {3}},
+      {"an identifier without its parent's", u"id=1002", {}},
+      {"an identifier two controls share", u"id=9", {}},
+      {"a caption without its access key", u"\"OK\":Button", {1}},
+      {"a caption with its access key", u"\"&OK\":Button", {1}},
+      {"without the marker two captions read alike", u"\"Save As\":Button", {8, 9}},
+      {"the marker tells them apart", u"\"Save &As\":Button", {8}},
+      {"a doubled ampersand reads as one", u"\"&Fish\":Button", {10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,7 +15,12 @@ struct RecordableWindow {
   std::u16string caption;
   std::u16string className;
   uint32_t style = 0;
+  int32_t controlId = 0;
 };
+
+// WS_CHILD: only child windows carry a control identifier (a top-level window keeps its menu
+// handle there).
+constexpr uint32_t kChildStyle = 0x40000000;
 
 // The window's facts, or nullopt when it is not recorded: off screen, hidden, minimised, or
 // gone before all its facts could be read.
@@ -37,6 +42,11 @@ std::optional<RecordableWindow> ReadRecordableWindow(const WindowSource& windows
   recordable.caption = std::move(*caption);
   recordable.className = std::move(*className);
   recordable.style = *style;
+  if (*style & kChildStyle) {
+    const std::optional<int32_t> id = windows.ControlId(window);
+    if (!id) return std::nullopt;
+    recordable.controlId = *id;
+  }
   return recordable;
 }
 
@@ -98,7 +108,8 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     snapshot.controlRects.push_back(ScreenToPicture(recordable->visiblePart, grabbed));
     snapshot.items.push_back(
         ControlItem{parentItem, ControlItemText(recordable->caption, recordable->className),
-                    ControlKindOf(recordable->className, recordable->style, false), entry});
+                    ControlKindOf(recordable->className, recordable->style, false), entry,
+                    recordable->controlId});
 
     // Below the root, a hidden topmost child hides all its siblings too.
     const WindowId firstChild = windows.FirstChild(window);

@@ -21,6 +21,7 @@ struct ControlItem {
   std::u16string text;  // "caption":class
   ControlKind kind = CTLKIND_WINDOW;
   uint32_t entry = 0;  // the tree item's data: the index of its rectangle in the table
+  int32_t controlId = 0;  // a child window's control identifier; 0 for the root and for none
   friend bool operator==(const ControlItem&, const ControlItem&) = default;
 };
 

@@ -55,9 +55,12 @@ struct DialogScene {
     dialog = windows.Add(windows.Desktop(), d);
     Window ok = Control(u"OK", u"Button", {600, 480, 680, 510}, 0x50010001);
     ok.frame = Rect{601, 481, 679, 509};  // only a desktop capture may use this
+    ok.controlId = 1;
     windows.Add(dialog, ok);
     group = windows.Add(dialog, Control(u"Frame", u"Button", {110, 60, 400, 300}, 0x50000007));
-    windows.Add(group, Control(u"A", u"Button", {120, 80, 200, 100}, 0x50010009));
+    Window a = Control(u"A", u"Button", {120, 80, 200, 100}, 0x50010009);
+    a.controlId = 1001;
+    windows.Add(group, a);
     windows.Add(group, Control(u"B", u"Button", {120, 110, 200, 130}, 0x50010003));
     windows.Add(dialog, Control(u"", u"Edit", {410, 60, 700, 90}));
     windows.Add(dialog, Hidden(Control(u"secret", u"Static", {410, 95, 700, 99})));
@@ -78,9 +81,9 @@ TEST(RecordControls, RecordsADialogInPreorderInCaptureCoordinates) {
   EXPECT_EQ(snapshot.captureOffset, (Point{-100, -50}));
   const std::vector<ControlItem> expectedItems = {
       {-1, u"\"Options\":#32770", CTLKIND_DIALOG, 0},
-      {0, u"\"OK\":Button", CTLKIND_PUSHBUTTON, 1},
+      {0, u"\"OK\":Button", CTLKIND_PUSHBUTTON, 1, 1},
       {0, u"\"Frame\":Button", CTLKIND_GROUPBOX, 2},
-      {2, u"\"A\":Button", CTLKIND_RADIOBUTTON, 3},
+      {2, u"\"A\":Button", CTLKIND_RADIOBUTTON, 3, 1001},
       {2, u"\"B\":Button", CTLKIND_CHECKBOX, 4},
       {0, u"\"\":Edit", CTLKIND_EDIT, 5},
       {0, u"\"\":SysListView32", CTLKIND_LISTVIEW, 6},
@@ -234,6 +237,7 @@ TEST(RecordControls, AWindowClosingDuringTheWalkIsSkippedWithItsSubtreeOnly) {
       {"before its caption", WindowQuery::kCaption, false, withoutB},
       {"before its class", WindowQuery::kClassName, false, withoutB},
       {"before its style", WindowQuery::kStyle, false, withoutB},
+      {"before its identifier", WindowQuery::kControlId, false, withoutB},
       {"before its children", WindowQuery::kFirstChild, false, withBOnly},
       {"while its child is read", WindowQuery::kWindowRect, true, withBOnly},
   };

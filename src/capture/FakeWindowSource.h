@@ -16,6 +16,7 @@ enum class WindowQuery {
   kCaption,
   kClassName,
   kStyle,
+  kControlId,
   kVisible,
   kMinimized,
   kWindowRect,
@@ -28,6 +29,7 @@ class FakeWindowSource final : public WindowSource {
     std::u16string caption;
     std::u16string className = u"Static";
     uint32_t style = 0;
+    int32_t controlId = 0;
     int visible = 1;
     bool minimized = false;
     Rect rect;
@@ -88,6 +90,10 @@ class FakeWindowSource final : public WindowSource {
   std::optional<uint32_t> Style(WindowId window) const override {
     if (!Answers(WindowQuery::kStyle, window)) return std::nullopt;
     return NodeOf(window).window.style;
+  }
+  std::optional<int32_t> ControlId(WindowId window) const override {
+    if (!Answers(WindowQuery::kControlId, window)) return std::nullopt;
+    return NodeOf(window).window.controlId;
   }
 
   int VisibleFlag(WindowId window) const override {

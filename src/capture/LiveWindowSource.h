@@ -30,6 +30,7 @@ class LiveWindowSource final : public WindowSource {
   std::optional<std::u16string> Caption(WindowId window) const override;
   std::optional<std::u16string> ClassName(WindowId window) const override;
   std::optional<uint32_t> Style(WindowId window) const override;
+  std::optional<int32_t> ControlId(WindowId window) const override;
   int VisibleFlag(WindowId window) const override;
   std::optional<bool> IsMinimized(WindowId window) const override;
   std::optional<Rect> WindowRect(WindowId window) const override;

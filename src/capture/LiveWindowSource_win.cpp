@@ -83,6 +83,18 @@ std::optional<uint32_t> LiveWindowSource::Style(WindowId window) const {
   return facts.style;
 }
 
+std::optional<int32_t> LiveWindowSource::ControlId(WindowId window) const {
+  const HWND hwnd = HwndOf(window);
+  if (hwnd == nullptr) return std::nullopt;
+  SetLastError(ERROR_SUCCESS);
+  const LONG_PTR id = GetWindowLongPtrW(hwnd, GWLP_ID);
+  if (id == 0 && GetLastError() != ERROR_SUCCESS) return std::nullopt;
+  // Identifiers are 16-bit in dialog templates and 32-bit at most in practice; anything wider
+  // is no identifier a script could write down.
+  if (id < INT32_MIN || id > INT32_MAX) return 0;
+  return static_cast<int32_t>(id);
+}
+
 int LiveWindowSource::VisibleFlag(WindowId window) const {
   const HWND hwnd = HwndOf(window);
   if (hwnd == nullptr) return 0;

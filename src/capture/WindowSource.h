@@ -37,6 +37,9 @@ class WindowSource {
 
   // The window style (GWL_STYLE).
   virtual std::optional<uint32_t> Style(WindowId window) const = 0;
+  // A child window's control identifier (GWLP_ID): the number its program knows it by, the
+  // same in every language of that program. Asked only of child windows.
+  virtual std::optional<int32_t> ControlId(WindowId window) const = 0;
 
   // The platform's visibility result as it stands (IsWindowVisible): callers accept a window
   // only when it is exactly 1. A window that is gone answers 0.

@@ -87,6 +87,7 @@ class FirstQueryMark final : public WindowSource {
   std::optional<std::u16string> Caption(WindowId w) const override { return Note().Caption(w); }
   std::optional<std::u16string> ClassName(WindowId w) const override { return Note().ClassName(w); }
   std::optional<uint32_t> Style(WindowId w) const override { return Note().Style(w); }
+  std::optional<int32_t> ControlId(WindowId w) const override { return Note().ControlId(w); }
   int VisibleFlag(WindowId w) const override { return Note().VisibleFlag(w); }
   std::optional<bool> IsMinimized(WindowId w) const override { return Note().IsMinimized(w); }
   std::optional<Rect> WindowRect(WindowId w) const override { return Note().WindowRect(w); }

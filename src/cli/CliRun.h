@@ -13,10 +13,17 @@
 // version, or arguments that were refused.
 bool RunsWithoutWindow(const CliParse& parsed);
 
-// Parses and runs `args` (the arguments after the program's name), writing to `output`; returns
-// the exit code (CliExitCode). `version` is what --version shows ("3.0.3.0"). Writes no settings.
-int RunCommandLine(std::span<const std::u16string> args, CliOutput& output,
-                   std::u16string_view version);
+// Runs the parsed arguments, writing to `output`; returns the exit code (CliExitCode). A refusal
+// prints one line and where the usage is. `version` is what --version shows ("3.0.3.0"). Writes
+// no settings.
+int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_view version);
+
+// A refusal of the arguments as RunCommandLine prints it.
+void WriteUsageError(CliOutput& output, const CliMessage& message);
+
+// Whether `path` names an existing file (not a folder): what a lone argument must be to open
+// the window.
+bool FileExists(std::u16string_view path);
 
 // This process's arguments, without the program's name.
 std::vector<std::u16string> ProcessArguments();

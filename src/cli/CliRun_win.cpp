@@ -16,12 +16,6 @@
 
 namespace {
 
-void WriteMessage(CliOutput& output, const CliMessage& message) {
-  output.Err(
-      Utf8FromUtf16(FillMessage(LoadResourceText(message.id), message.argument, message.value)) +
-      "\n");
-}
-
 int RunList(const CliOptions& options, CliOutput& output) {
   const std::vector<WindowFacts> windows = ListCaptureWindows();
   output.Out(options.json ? WindowListJson(windows) : WindowListText(windows));
@@ -33,11 +27,12 @@ int RunTree(const CliOptions& options, CliOutput& output) {
   if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
     return code;
   }
+  if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   LiveWindowSource windows;
   const ControlSnapshot snapshot =
       RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
   if (!IsWindow(target)) {
-    WriteMessage(output, CliMessage{IDS_CLI_WINDOW_GONE});
+    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_WINDOW_GONE)) + "\n");
     return kCliCaptureFailed;
   }
   output.Out(options.json ? ControlTreeJson(snapshot) : ControlTreeText(snapshot));
@@ -62,12 +57,26 @@ bool RunsWithoutWindow(const CliParse& parsed) {
                                       parsed.options.command != CliCommand::kOpenFile);
 }
 
-int RunCommandLine(std::span<const std::u16string> args, CliOutput& output,
-                   std::u16string_view version) {
-  const CliParse parsed = ParseCommandLine(args);
+void WriteUsageError(CliOutput& output, const CliMessage& message) {
+  // One line a script's log can show, and where the whole usage is; the usage itself would bury
+  // the line that says what was wrong.
+  std::u16string line = FillMessage(LoadResourceText(message.id), message.argument, message.value);
+  if (!message.suggestion.empty()) {
+    line += u' ';
+    line += FillMessage(LoadResourceText(IDS_CLI_DID_YOU_MEAN), message.suggestion);
+  }
+  output.Err(Utf8FromUtf16(line) + "\n" + Utf8FromUtf16(LoadResourceText(IDS_CLI_SEE_HELP)) + "\n");
+}
+
+bool FileExists(std::u16string_view path) {
+  const std::wstring wide(path.begin(), path.end());
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_view version) {
   if (parsed.error) {
-    WriteMessage(output, *parsed.error);
-    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+    WriteUsageError(output, *parsed.error);
     return kCliUsage;
   }
   const CliOptions& options = parsed.options;
@@ -82,7 +91,7 @@ int RunCommandLine(std::span<const std::u16string> args, CliOutput& output,
     case CliCommand::kWindow:
     case CliCommand::kOpenFile: break;
   }
-  output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+  WriteUsageError(output, CliMessage{IDS_CLI_UNKNOWN_COMMAND});
   return kCliUsage;
 }
 

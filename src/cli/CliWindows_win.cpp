@@ -10,12 +10,12 @@
 #include "text/MarkupText.h"
 #include "resource.h"
 
-std::vector<WindowFacts> ListCaptureWindows() {
+std::vector<WindowFacts> ListCaptureWindows(TargetFilter filter) {
   const LiveWindowSource windows;
   const Rect screen = RectOf(GetScreenArea());
   // The list's own entry texts are not printed; the listing shows titles and classes.
   const std::vector<CaptureTarget> targets =
-      ListCaptureTargets(windows, screen, kNoWindow, {}, CaptureListTexts{u"", u""});
+      ListCaptureTargets(windows, screen, kNoWindow, {}, CaptureListTexts{u"", u""}, filter);
   std::vector<WindowFacts> facts;
   for (const CaptureTarget& target : targets) {
     WindowFacts f;
@@ -41,14 +41,17 @@ std::vector<WindowFacts> ListCaptureWindows() {
 int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target) {
   const std::optional<WindowSelector> parsed = ParseWindowSelector(selector);
   if (!parsed) {
-    output.Err(
-        Utf8FromUtf16(FillMessage(LoadResourceText(IDS_CLI_BAD_VALUE), u"--window", selector)) +
-        "\n");
-    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+    WriteUsageError(output, CliMessage{IDS_CLI_BAD_VALUE, u"--window", selector});
     return kCliUsage;
   }
-  const std::vector<WindowFacts> windows = ListCaptureWindows();
-  const std::vector<size_t> matches = MatchWindows(*parsed, windows);
+  // The windows that can be captured come first, so a minimised twin of a shown window never
+  // makes a selector ambiguous; only a selector that matches none of them looks further.
+  std::vector<WindowFacts> windows = ListCaptureWindows();
+  std::vector<size_t> matches = MatchWindows(*parsed, windows);
+  if (matches.empty()) {
+    windows = ListCaptureWindows(TargetFilter::kAlsoUnshown);
+    matches = MatchWindows(*parsed, windows);
+  }
   if (matches.size() == 1) {
     target = HwndOf(windows[matches.front()].window);
     return kCliDone;
@@ -59,4 +62,18 @@ int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& t
   for (size_t i : matches) listed.push_back(windows[i]);
   output.Err(WindowListText(listed));
   return kCliNotFound;
+}
+
+int CheckWindowShown(HWND target, CliOutput& output) {
+  const auto fail = [&output](int id) {
+    output.Err(Utf8FromUtf16(LoadResourceText(id)) + "\n");
+    return kCliCaptureFailed;
+  };
+  if (!IsWindow(target)) return fail(IDS_CLI_WINDOW_GONE);
+  if (target == GetDesktopWindow()) return kCliDone;
+  if (IsIconic(target)) return fail(IDS_CLI_MINIMISED);
+  if (IntersectRects(RectOf(GetScreenArea()), RectOf(GetFrameBounds(target))).IsEmpty()) {
+    return fail(IDS_CLI_OFF_SCREEN);
+  }
+  return kCliDone;
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "resource.h"
+#include "text/NearestName.h"
 
 namespace {
 
@@ -80,40 +81,6 @@ std::optional<uint32_t> ParseDelay(std::u16string_view text) {
   return milliseconds;
 }
 
-std::optional<CliStep> ParseBits(std::u16string_view text) {
-  CliStep step{CliStep::Kind::kBits};
-  if (text == u"1")
-    step.bits = 1;
-  else if (text == u"4")
-    step.bits = 4;
-  else if (text == u"4fixed")
-    step.bits = 4, step.fixedPalette = true;
-  else if (text == u"8")
-    step.bits = 8;
-  else if (text == u"16")
-    step.bits = 16;
-  else if (text == u"24")
-    step.bits = 24;
-  else
-    return std::nullopt;
-  return step;
-}
-
-std::optional<CliStep> ParseRotate(std::u16string_view text) {
-  CliStep step{CliStep::Kind::kRotate};
-  // Angles count clockwise, as image tools on the command line do; the transforms count the
-  // other way.
-  if (text == u"90")
-    step.angle = -90;
-  else if (text == u"180")
-    step.angle = 180;
-  else if (text == u"270")
-    step.angle = 90;
-  else
-    return std::nullopt;
-  return step;
-}
-
 enum class Option {
   kJson,
   kWindow,
@@ -187,12 +154,13 @@ class ShotGatherer {
   std::optional<CliMessage> Add(Option option, std::u16string_view name, std::u16string_view value,
                                 CliShot piece) {
     const bool complete = !current_.out.empty();
-    const bool scopeTaken = current_.control || current_.range;
+    const bool scopeTaken = !current_.scope.controls.empty() || current_.scope.range;
+    // A picture may have several maps (JSON and HTML), so a map never begins a shot.
     const bool taken = option == Option::kOut   ? complete
-                       : option == Option::kMap ? current_.map.has_value()
+                       : option == Option::kMap ? false
                                                 : scopeTaken;
-    const bool otherScope = (option == Option::kControl && current_.range) ||
-                            (option == Option::kRange && current_.control);
+    const bool otherScope = (option == Option::kControl && current_.scope.range) ||
+                            (option == Option::kRange && !current_.scope.controls.empty());
     if (otherScope && (inAnyOrder_ || !complete)) {
       return CliMessage{IDS_CLI_CONTROL_AND_RANGE, u"--control"};
     }
@@ -209,15 +177,14 @@ class ShotGatherer {
       started_ = {std::u16string(name), std::u16string(value)};
     }
     switch (option) {
-      case Option::kControl: current_.control = std::move(piece.control); break;
-      case Option::kRange: current_.range = piece.range; break;
+      case Option::kControl: current_.scope.controls = std::move(piece.scope.controls); break;
+      case Option::kRange: current_.scope.range = piece.scope.range; break;
       case Option::kOut:
         current_.out = std::move(piece.out);
         current_.outType = piece.outType;
         break;
       case Option::kMap:
-        current_.map = std::move(piece.map);
-        current_.mapType = piece.mapType;
+        current_.maps.insert(current_.maps.end(), piece.maps.begin(), piece.maps.end());
         break;
       default: break;
     }
@@ -236,7 +203,7 @@ class ShotGatherer {
     std::vector<std::u16string> files;
     for (const CliShot& shot : shots_) {
       files.push_back(shot.out);
-      if (shot.map) files.push_back(*shot.map);
+      for (const CliMapFile& map : shot.maps) files.push_back(map.path);
     }
     for (size_t i = 0; i < files.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
@@ -275,6 +242,43 @@ class ShotGatherer {
   Named started_;  // the first --control, --range or --map of the current shot
 };
 
+// An option the command does not take, with the one among those it takes that was most likely
+// meant.
+CliMessage UnknownOption(CliCommand command, std::u16string_view name) {
+  std::vector<std::u16string_view> names;
+  for (const KnownOption& known : kOptions) {
+    if (Allowed(command, known.option)) names.push_back(known.name);
+  }
+  for (std::u16string_view help : {u"--help", u"--version"}) names.push_back(help);
+  CliMessage message{IDS_CLI_UNKNOWN_OPTION, std::u16string(name)};
+  if (const auto nearest = NearestName(name, names)) message.suggestion = *nearest;
+  return message;
+}
+
+struct SubCommand {
+  std::u16string_view name;
+  CliCommand command;
+};
+
+constexpr SubCommand kSubCommands[] = {
+    {u"list", CliCommand::kList},
+    {u"tree", CliCommand::kTree},
+    {u"capture", CliCommand::kCapture},
+};
+
+// A lone argument that was meant as a file, not as a command: it names a folder or an extension.
+bool LooksLikePath(std::u16string_view arg) {
+  return arg.find_first_of(u"\\/:.") != std::u16string_view::npos;
+}
+
+CliMessage UnknownCommand(std::u16string_view first) {
+  std::vector<std::u16string_view> names;
+  for (const SubCommand& sub : kSubCommands) names.push_back(sub.name);
+  CliMessage message{IDS_CLI_UNKNOWN_COMMAND, std::u16string(first)};
+  if (const auto nearest = NearestName(first, names)) message.suggestion = *nearest;
+  return message;
+}
+
 CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> args) {
   CliParse result;
   CliOptions& o = result.options;
@@ -285,6 +289,7 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     if (arg == u"--out" || arg.starts_with(u"--out=")) ++outs;
   }
   ShotGatherer shots(outs <= 1);
+  bool outSeen = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
     if (IsHelp(arg)) {
@@ -302,7 +307,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         knownIndex = k;
       }
     }
-    if (known == nullptr && arg.starts_with(u"-")) return Refuse(IDS_CLI_UNKNOWN_OPTION, arg);
+    if (known == nullptr && arg.starts_with(u"-")) {
+      return Refuse(UnknownOption(command, name));
+    }
     if (known == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
     if (!Allowed(command, known->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
     std::u16string value;
@@ -323,6 +330,10 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     const bool isShot = known->option == Option::kControl || known->option == Option::kRange ||
                         known->option == Option::kOut || known->option == Option::kMap;
     if (!isStep && !isShot && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
+    // Steps turn every picture of the run; one written after a picture was named reads as if it
+    // turned only the pictures after it, which it would not.
+    if (isStep && outSeen) return Refuse(IDS_CLI_STEP_AFTER_OUT, name);
+    if (known->option == Option::kOut) outSeen = true;
     seen[knownIndex] = true;
     switch (known->option) {
       case Option::kJson: o.json = true; break;
@@ -332,7 +343,7 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
         break;
       case Option::kControl: {
         CliShot piece;
-        piece.control = value;
+        piece.scope.controls = {value};
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);
         }
@@ -340,8 +351,8 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kRange: {
         CliShot piece;
-        piece.range = ParseRange(value);
-        if (!piece.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        piece.scope.range = ParseRange(value);
+        if (!piece.scope.range) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);
         }
@@ -356,21 +367,21 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
       case Option::kBits: {
-        const std::optional<CliStep> step = ParseBits(value);
+        const std::optional<PictureStep> step = ParseBitsStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         o.steps.push_back(*step);
         break;
       }
-      case Option::kGrey: o.steps.push_back(CliStep{CliStep::Kind::kGreyscale}); break;
-      case Option::kNegative: o.steps.push_back(CliStep{CliStep::Kind::kNegative}); break;
+      case Option::kGrey: o.steps.push_back(PictureStep{PictureStep::Kind::kGreyscale}); break;
+      case Option::kNegative: o.steps.push_back(PictureStep{PictureStep::Kind::kNegative}); break;
       case Option::kRotate: {
-        const std::optional<CliStep> step = ParseRotate(value);
+        const std::optional<PictureStep> step = ParseRotateStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
         o.steps.push_back(*step);
         break;
       }
-      case Option::kMirror: o.steps.push_back(CliStep{CliStep::Kind::kMirror}); break;
-      case Option::kFlip: o.steps.push_back(CliStep{CliStep::Kind::kFlip}); break;
+      case Option::kMirror: o.steps.push_back(PictureStep{PictureStep::Kind::kMirror}); break;
+      case Option::kFlip: o.steps.push_back(PictureStep{PictureStep::Kind::kFlip}); break;
       case Option::kOut: {
         CliShot piece;
         const std::u16string ext = LowerExtension(value);
@@ -388,14 +399,10 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kMap: {
         CliShot piece;
-        const std::u16string ext = LowerExtension(value);
-        if (ext == u"json")
-          piece.mapType = MapFileType::kJson;
-        else if (ext == u"html" || ext == u"htm")
-          piece.mapType = MapFileType::kHtml;
-        else
-          return Refuse(IDS_CLI_MAP_EXTENSION, value);
-        piece.map = value;
+        const std::optional<MapFileType> type = MapFileTypeOf(value);
+        if (!type) return Refuse(IDS_CLI_MAP_EXTENSION, value);
+        const CliMapFile map{value, *type};
+        piece.maps.push_back(std::move(map));
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);
         }
@@ -416,49 +423,27 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
 
 }  // namespace
 
-CliParse ParseCommandLine(std::span<const std::u16string> args) {
+CliParse ParseCommandLine(std::span<const std::u16string> args, const FileExistsCheck& fileExists) {
   CliParse result;
   if (args.empty()) return result;
   const std::u16string& first = args[0];
-  CliCommand command = CliCommand::kWindow;
-  if (first == u"list")
-    command = CliCommand::kList;
-  else if (first == u"tree")
-    command = CliCommand::kTree;
-  else if (first == u"capture")
-    command = CliCommand::kCapture;
-  if (command != CliCommand::kWindow) return ParseSubCommand(command, args);
+  for (const SubCommand& sub : kSubCommands) {
+    if (first == sub.name) return ParseSubCommand(sub.command, args);
+  }
 
   if (IsHelp(first) || first == u"--version") {
     if (args.size() > 1) return Refuse(IDS_CLI_EXTRA_ARGUMENT, args[1]);
     result.options.command = IsHelp(first) ? CliCommand::kHelp : CliCommand::kVersion;
     return result;
   }
-  if (first.starts_with(u"-")) return Refuse(IDS_CLI_UNKNOWN_OPTION, first);
+  if (first.starts_with(u"-")) return Refuse(UnknownOption(CliCommand::kWindow, first));
+  const bool exists = fileExists && fileExists(first);
+  if (!exists) {
+    if (LooksLikePath(first)) return Refuse(IDS_CLI_NO_SUCH_FILE, first);
+    return Refuse(UnknownCommand(first));
+  }
   if (args.size() > 1) return Refuse(IDS_CLI_EXTRA_ARGUMENT, args[1]);
   result.options.command = CliCommand::kOpenFile;
   result.options.file = first;
   return result;
-}
-
-std::u16string FillMessage(std::u16string_view text, std::u16string_view first,
-                           std::u16string_view second) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 1 < text.size()) {
-      const char16_t next = text[i + 1];
-      if (next == u'1' || next == u'2' || next == u'%') {
-        if (next == u'1')
-          out += first;
-        else if (next == u'2')
-          out += second;
-        else
-          out += u'%';
-        ++i;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
 }

@@ -5,6 +5,7 @@
 // resource and the argument concerned, so the texts stay in the resources.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,38 +13,36 @@
 
 #include "text/PathText.h"
 #include "geometry/Rect.h"
+#include "shot/PictureStep.h"
+#include "shot/ShotRender.h"
+#include "shot/ShotScope.h"
+#include "text/MessageText.h"
 
 // Exit codes of a command-line run.
 enum CliExitCode : int {
   kCliDone = 0,
-  kCliUsage = 1,          // the arguments were refused; the usage text follows the message
+  kCliUsage = 1,          // the arguments were refused; one line says why
   kCliNotFound = 2,       // no such window or control, or several
-  kCliCaptureFailed = 3,  // the window went, was empty or lay off screen; a step failed
+  kCliCaptureFailed = 3,  // the window went, was minimised, empty or off screen; a step failed
   kCliWriteFailed = 4,    // a file could not be written
 };
 
 enum class CliCommand { kWindow, kOpenFile, kHelp, kVersion, kList, kTree, kCapture };
 
-// One picture step of `capture`, applied in the order given.
-struct CliStep {
-  enum class Kind { kBits, kGreyscale, kNegative, kRotate, kMirror, kFlip };
-  Kind kind = Kind::kGreyscale;
-  int bits = 0;               // kBits: 1, 4, 8, 16 or 24
-  bool fixedPalette = false;  // kBits with 4: the 16 standard colours
-  int angle = 0;              // kRotate, as the transforms count it: -90 clockwise, 90, 180
-  friend bool operator==(const CliStep&, const CliStep&) = default;
+
+struct CliMapFile {
+  std::u16string path;
+  MapFileType type = MapFileType::kJson;
+  friend bool operator==(const CliMapFile&, const CliMapFile&) = default;
 };
 
-enum class MapFileType { kJson, kHtml };
-
-// One picture (and map) that `capture` writes: the whole window, a control or a range.
+// One picture (and its maps) that `capture` writes: the whole window, a control or a range
+// (in the pixels of the picture after the steps).
 struct CliShot {
-  std::optional<std::u16string> control;  // PATH
-  std::optional<Rect> range;              // in the pixels of the picture after the steps
+  ShotScope scope;
   std::u16string out;
   PictureFileType outType = PictureFileType::kBmp;
-  std::optional<std::u16string> map;
-  MapFileType mapType = MapFileType::kJson;
+  std::vector<CliMapFile> maps;  // JSON and HTML may both be asked for one picture
 };
 
 struct CliOptions {
@@ -54,18 +53,20 @@ struct CliOptions {
   uint32_t delayMilliseconds = 0;
   bool cursor = false;
   bool timings = false;  // capture: the time of each stage goes to the output
-  std::vector<CliStep> steps;
+  std::vector<PictureStep> steps;  // in the order given, on every picture
   // capture: at least one. Every shot is cut from the same grab and control walk. Each
   // --control, --range, --out and --map joins the shot being gathered; one whose place there
   // is taken starts the next shot once that one has its --out.
   std::vector<CliShot> shots;
 };
 
-// A refusal: a string resource with %1 (and %2) for `argument` (and `value`).
+// A refusal: a string resource with %1 (and %2) for `argument` (and `value`), and the known
+// name closest to a mistyped one, when one is close.
 struct CliMessage {
   int id = 0;
   std::u16string argument;
   std::u16string value;
+  std::u16string suggestion;
   friend bool operator==(const CliMessage&, const CliMessage&) = default;
 };
 
@@ -74,13 +75,13 @@ struct CliParse {
   std::optional<CliMessage> error;  // set when the arguments are refused (exit code 1)
 };
 
-// The arguments after the program's name.
-CliParse ParseCommandLine(std::span<const std::u16string> args);
+// Whether a path names an existing file; asked only of a lone argument that is not a command.
+using FileExistsCheck = std::function<bool(std::u16string_view path)>;
+
+// The arguments after the program's name. The window opens only for no argument or for one
+// that names an existing file: anything else that is not a sub-command is refused, so a
+// script's typo can never leave a window waiting for a user.
+CliParse ParseCommandLine(std::span<const std::u16string> args, const FileExistsCheck& fileExists);
 
 // The longest delay `--delay` accepts, in seconds.
 inline constexpr uint32_t kMaxDelaySeconds = 3600;
-
-// `text` with %1 and %2 replaced by the arguments; "%%" gives one percent sign. Other
-// sequences stay as they are. Arguments are inserted as they are, never read as templates.
-std::u16string FillMessage(std::u16string_view text, std::u16string_view first,
-                           std::u16string_view second = {});

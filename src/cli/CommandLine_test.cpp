@@ -8,9 +8,14 @@
 
 namespace {
 
+// Files that exist for the parser: names ending in ".bmp" and ".json".
+bool FakeFileExists(std::u16string_view path) {
+  return path.ends_with(u".bmp") || path.ends_with(u".json");
+}
+
 CliParse Parse(std::initializer_list<std::u16string> args) {
   const std::vector<std::u16string> list(args);
-  return ParseCommandLine(list);
+  return ParseCommandLine(list, FakeFileExists);
 }
 
 }  // namespace
@@ -42,37 +47,36 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
   EXPECT_EQ(o.window, u"title~Sample");
   EXPECT_EQ(o.delayMilliseconds, 1250u);
   EXPECT_TRUE(o.cursor);
-  using K = CliStep::Kind;
-  const std::vector<CliStep> steps = {{K::kBits, 4, true},
-                                      {K::kRotate, 0, false, -90},
-                                      {K::kMirror},
-                                      {K::kGreyscale},
-                                      {K::kRotate, 0, false, 90},
-                                      {K::kFlip},
-                                      {K::kNegative},
-                                      {K::kBits, 8}};
+  using K = PictureStep::Kind;
+  const std::vector<PictureStep> steps = {{K::kBits, 4, true},
+                                          {K::kRotateClockwise},
+                                          {K::kMirror},
+                                          {K::kGreyscale},
+                                          {K::kRotateCounterClockwise},
+                                          {K::kFlip},
+                                          {K::kNegative},
+                                          {K::kBits, 8}};
   EXPECT_EQ(o.steps, steps);
   EXPECT_FALSE(o.timings);
   ASSERT_EQ(o.shots.size(), 1u);
-  EXPECT_EQ(o.shots[0].control, std::optional<std::u16string>(u"#3"));
+  EXPECT_EQ(o.shots[0].scope.controls, std::vector<std::u16string>{u"#3"});
   EXPECT_EQ(o.shots[0].outType, PictureFileType::kPng);
-  EXPECT_EQ(o.shots[0].map, std::optional<std::u16string>(u"m.HTM"));
-  EXPECT_EQ(o.shots[0].mapType, MapFileType::kHtml);
+  EXPECT_EQ(o.shots[0].maps, (std::vector<CliMapFile>{{u"m.HTM", MapFileType::kHtml}}));
 
   const CliParse range = Parse({u"capture", u"--window=desktop", u"--range", u"0,5,640,1",
                                 u"--timings", u"--out", u"a.bmp"});
   ASSERT_FALSE(range.error);
   EXPECT_TRUE(range.options.timings);
   ASSERT_EQ(range.options.shots.size(), 1u);
-  EXPECT_EQ(range.options.shots[0].range, std::optional<Rect>(Rect{0, 5, 640, 6}));
+  EXPECT_EQ(range.options.shots[0].scope.range, std::optional<Rect>(Rect{0, 5, 640, 6}));
   EXPECT_EQ(range.options.shots[0].outType, PictureFileType::kBmp);
-  EXPECT_FALSE(range.options.shots[0].map);
+  EXPECT_TRUE(range.options.shots[0].maps.empty());
 }
 
 namespace {
 
 // What each shot of a capture holds, in a compact form: scope ("" whole, "c:PATH", "r:X,Y"),
-// picture file and map file ("" none).
+// picture file and map files ("" none, several joined by '+').
 struct ShotText {
   std::u16string scope;
   std::u16string out;
@@ -84,13 +88,15 @@ std::vector<ShotText> ShotTexts(const CliOptions& options) {
   std::vector<ShotText> texts;
   for (const CliShot& shot : options.shots) {
     std::u16string scope;
-    if (shot.control) scope = u"c:" + *shot.control;
-    if (shot.range) {
+    if (!shot.scope.controls.empty()) scope = u"c:" + shot.scope.controls.front();
+    if (shot.scope.range) {
       const std::string at =
-          std::to_string(shot.range->left) + "," + std::to_string(shot.range->top);
+          std::to_string(shot.scope.range->left) + "," + std::to_string(shot.scope.range->top);
       scope = u"r:" + std::u16string(at.begin(), at.end());
     }
-    texts.push_back({scope, shot.out, shot.map.value_or(u"")});
+    std::u16string maps;
+    for (const CliMapFile& map : shot.maps) maps += (maps.empty() ? u"" : u"+") + map.path;
+    texts.push_back({scope, shot.out, maps});
   }
   return texts;
 }
@@ -125,16 +131,26 @@ TEST(CommandLine, SeveralShotsAreGatheredInOrder) {
       {"the whole window twice, in both formats",
        {u"--out", u"w.png", u"--out", u"w.bmp"},
        {{u"", u"w.png", u""}, {u"", u"w.bmp", u""}}},
-      {"steps anywhere apply to every shot",
-       {u"--control", u"#1", u"--grey", u"--out", u"a.png", u"--mirror", u"--control", u"#2",
+      {"steps before the first picture apply to every shot",
+       {u"--control", u"#1", u"--grey", u"--mirror", u"--out", u"a.png", u"--control", u"#2",
         u"--out", u"b.png"},
        {{u"c:#1", u"a.png", u""}, {u"c:#2", u"b.png", u""}}},
+      {"both maps of the only picture",
+       {u"--map", u"a.json", u"--out", u"a.png", u"--map", u"a.html"},
+       {{u"", u"a.png", u"a.json+a.html"}}},
+      {"both maps of each of two pictures",
+       {u"--control", u"#1", u"--out", u"a.png", u"--map", u"a.json", u"--map", u"a.html",
+        u"--control", u"#2", u"--map", u"b.json", u"--map", u"b.html", u"--out", u"b.png"},
+       {{u"c:#1", u"a.png", u"a.json+a.html"}, {u"c:#2", u"b.png", u"b.json+b.html"}}},
+      {"maps before the first of two pictures are its own",
+       {u"--map", u"a.json", u"--map", u"b.json", u"--out", u"a.bmp", u"--out", u"b.bmp"},
+       {{u"", u"a.bmp", u"a.json+b.json"}, {u"", u"b.bmp", u""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::u16string> args = {u"capture", u"--window", u"w"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const CliParse p = ParseCommandLine(args);
+    const CliParse p = ParseCommandLine(args, FakeFileExists);
     ASSERT_FALSE(p.error) << p.error->id;
     EXPECT_EQ(ShotTexts(p.options), c.shots);
   }
@@ -148,13 +164,42 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
   };
   const Case cases[] = {
       {"unknown global option", {u"--verbose"}, {IDS_CLI_UNKNOWN_OPTION, u"--verbose"}},
+      {"a mistyped global option",
+       {u"--verison"},
+       {IDS_CLI_UNKNOWN_OPTION, u"--verison", u"", u"--version"}},
       {"two files", {u"a.bmp", u"b.bmp"}, {IDS_CLI_EXTRA_ARGUMENT, u"b.bmp"}},
+      {"a mistyped command with its options",
+       {u"captur", u"--window", u"desktop", u"--out", u"x.png"},
+       {IDS_CLI_UNKNOWN_COMMAND, u"captur", u"", u"capture"}},
+      {"a mistyped command alone",
+       {u"captur"},
+       {IDS_CLI_UNKNOWN_COMMAND, u"captur", u"", u"capture"}},
+      {"a short command mistyped", {u"lst"}, {IDS_CLI_UNKNOWN_COMMAND, u"lst", u"", u"list"}},
+      {"a word that is no command", {u"frobnicate"}, {IDS_CLI_UNKNOWN_COMMAND, u"frobnicate"}},
+      {"a missing file", {u"tree.png"}, {IDS_CLI_NO_SUCH_FILE, u"tree.png"}},
+      {"a missing file in a folder", {u"shots\\a"}, {IDS_CLI_NO_SUCH_FILE, u"shots\\a"}},
+      {"a missing file with more", {u"a.png", u"--json"}, {IDS_CLI_NO_SUCH_FILE, u"a.png"}},
       {"version with more", {u"--version", u"x"}, {IDS_CLI_EXTRA_ARGUMENT, u"x"}},
       {"option of another command",
        {u"list", u"--window", u"x"},
        {IDS_CLI_UNKNOWN_OPTION, u"--window"}},
       {"json for capture", {u"capture", u"--json"}, {IDS_CLI_UNKNOWN_OPTION, u"--json"}},
-      {"unknown option", {u"tree", u"--windw", u"x"}, {IDS_CLI_UNKNOWN_OPTION, u"--windw"}},
+      {"mistyped option",
+       {u"tree", u"--windw", u"x"},
+       {IDS_CLI_UNKNOWN_OPTION, u"--windw", u"", u"--window"}},
+      {"mistyped option with its value",
+       {u"capture", u"--window", u"x", u"--contrl=#1", u"--out", u"a.png"},
+       {IDS_CLI_UNKNOWN_OPTION, u"--contrl", u"", u"--control"}},
+      {"unknown option",
+       {u"tree", u"--frobnicate", u"x"},
+       {IDS_CLI_UNKNOWN_OPTION, u"--frobnicate"}},
+      {"a step after the first picture",
+       {u"capture", u"--window", u"a", u"--control", u"#1", u"--out", u"a.png", u"--rotate", u"90",
+        u"--control", u"#2", u"--out", u"b.png"},
+       {IDS_CLI_STEP_AFTER_OUT, u"--rotate"}},
+      {"a step after the only picture",
+       {u"capture", u"--window", u"a", u"--out", u"a.png", u"--grey"},
+       {IDS_CLI_STEP_AFTER_OUT, u"--grey"}},
       {"stray argument", {u"tree", u"--window", u"x", u"y"}, {IDS_CLI_EXTRA_ARGUMENT, u"y"}},
       {"value missing at the end", {u"tree", u"--window"}, {IDS_CLI_MISSING_VALUE, u"--window"}},
       {"flag with a value", {u"list", u"--json=1"}, {IDS_CLI_BAD_VALUE, u"--json", u"1"}},
@@ -179,18 +224,6 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
        {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--out", u"b.bmp", u"--range",
         u"0,0,2,2"},
        {IDS_CLI_SHOT_WITHOUT_OUT, u"--range", u"0,0,2,2"}},
-      {"a dangling map",
-       {u"capture", u"--window", u"a", u"--out", u"a.bmp", u"--map", u"a.json", u"--map",
-        u"b.json"},
-       {IDS_CLI_SHOT_WITHOUT_OUT, u"--map", u"b.json"}},
-      {"two maps for one of two pictures",
-       {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out", u"a.bmp",
-        u"--out", u"b.bmp"},
-       {IDS_CLI_SHOT_WITHOUT_OUT, u"--map", u"a.json"}},
-      {"two maps for the only picture",
-       {u"capture", u"--window", u"a", u"--map", u"a.json", u"--map", u"b.json", u"--out",
-        u"a.bmp"},
-       {IDS_CLI_REPEATED_OPTION, u"--map"}},
       {"two controls for the only picture",
        {u"capture", u"--window", u"a", u"--control", u"#1", u"--control", u"#2", u"--out",
         u"a.bmp"},
@@ -235,7 +268,7 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const CliParse p = ParseCommandLine(c.args);
+    const CliParse p = ParseCommandLine(c.args, FakeFileExists);
     ASSERT_TRUE(p.error.has_value());
     EXPECT_EQ(*p.error, c.expected);
   }
@@ -271,16 +304,10 @@ TEST(CommandLine, RangesAndDelaysAreCheckedAsNumbers) {
     SCOPED_TRACE(std::string(c.value.begin(), c.value.end()));
     const std::vector<std::u16string> args = {u"capture", u"--window", u"w",    c.option,
                                               c.value,    u"--out",    u"a.bmp"};
-    const CliParse p = ParseCommandLine(args);
+    const CliParse p = ParseCommandLine(args, FakeFileExists);
     EXPECT_EQ(!p.error.has_value(), c.accepted);
     if (p.error) {
       EXPECT_EQ(*p.error, (CliMessage{IDS_CLI_BAD_VALUE, c.option, c.value}));
     }
   }
-}
-
-TEST(CommandLine, MessagesFillTheirPlaceholdersOnce) {
-  EXPECT_EQ(FillMessage(u"no %1 in %2", u"x", u"y"), u"no x in y");
-  EXPECT_EQ(FillMessage(u"%1 %1", u"%2", u"z"), u"%2 %2") << "arguments are not templates";
-  EXPECT_EQ(FillMessage(u"100%% %3 %", u"a"), u"100% %3 %");
 }

@@ -23,6 +23,8 @@
 #include "transfer/PngReader.h"
 #include "resource.h"
 #include "ui/WinTestSupport.h"
+#include "geometry/TextFormat.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ std::u16string U16(const std::string& text) {
 }
 
 int RunCli(std::vector<std::u16string> args, StringOutput& output) {
-  return RunCommandLine(args, output, u"9.8.7.6");
+  return RunCommandLine(ParseCommandLine(args, FileExists), output, u"9.8.7.6");
 }
 
 // A fresh folder for the files of one test.
@@ -65,9 +67,7 @@ class Scratch {
     RemoveDirectoryW(path_.c_str());
   }
   std::u16string operator/(const wchar_t* name) const { return U16(path_ + L"\\" + name); }
-  std::vector<std::wstring> Names() const {
-    return FileNamesIn(path_);
-  }
+  std::vector<std::wstring> Names() const { return FileNamesIn(path_); }
 
  private:
   std::wstring path_;
@@ -132,8 +132,10 @@ std::map<uint32_t, std::u16string> TreePaths(const std::string& text) {
   while (std::getline(lines, line)) {
     uint32_t index = 0;
     if (std::sscanf(line.c_str(), "#%u", &index) != 1 || index == 0) continue;
-    // "#N", kind and rectangle fill fixed columns; the indented path follows.
-    const size_t start = line.find_first_not_of(' ', 6 + 1 + 22 + 1 + 20 + 1);
+    // "#N", kind and rectangle fill fixed columns; the identifier path is one word; the
+    // indented path follows.
+    const size_t ids = line.find_first_not_of(' ', 6 + 1 + 22 + 1 + 20 + 1);
+    const size_t start = line.find_first_not_of(' ', line.find(' ', ids));
     paths[index] = U16(line.substr(start));
   }
   return paths;
@@ -284,22 +286,22 @@ TEST(CommandLine, PngHoldsThePixelsOfTheBmpAndIsTheSameEachRun) {
     std::vector<std::string> pngs;
     for (const wchar_t* name : {L"a.png", L"b.png"}) {
       StringOutput run;
-      ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--bits", bits, u"--out",
-                        dir / name},
-                       run),
-                kCliDone)
+      ASSERT_EQ(
+          RunCli({u"capture", u"--window", U16(kTitle), u"--bits", bits, u"--out", dir / name},
+                 run),
+          kCliDone)
           << run.err;
       pngs.push_back(ReadFileBytes(dir / name));
     }
     EXPECT_EQ(pngs[0], pngs[1]) << "an unchanged window gives the same file";
     StringOutput run;
-    ASSERT_EQ(RunCli({u"capture", u"--window", U16(kTitle), u"--bits", bits, u"--out",
-                      dir / L"c.bmp"},
-                     run),
-              kCliDone);
+    ASSERT_EQ(
+        RunCli({u"capture", u"--window", U16(kTitle), u"--bits", bits, u"--out", dir / L"c.bmp"},
+               run),
+        kCliDone);
     PackedDib fromPng;
-    ASSERT_TRUE(ReadPngFile(reinterpret_cast<const uint8_t*>(pngs[0].data()), pngs[0].size(),
-                            fromPng));
+    ASSERT_TRUE(
+        ReadPngFile(reinterpret_cast<const uint8_t*>(pngs[0].data()), pngs[0].size(), fromPng));
     ExpectSamePicture(fromPng, ReadBmp(dir / L"c.bmp"));
   }
 }
@@ -375,9 +377,23 @@ TEST(CommandLine, MapRectanglesFollowTheCropAndEachOrientation) {
 }
 
 TEST(CommandLine, ExitCodesAndMessages) {
+  // The messages are checked in English; the suite speaks Japanese otherwise.
+  struct EnglishForThisTest {
+    EnglishForThisTest() { SetResourceLanguage(kEnglishLanguageId); }
+    ~EnglishForThisTest() { SetResourceLanguage(kJapaneseLanguageId); }
+  } english;
   SampleWindow sample(kTitle, 760, 40);
   SampleWindow twin1(L"ZEPHIC twin", 700, 500);
   SampleWindow twin2(L"ZEPHIC twin", 720, 520);
+  SampleWindow minimised(L"ZEPHIC minimised", 100, 100);
+  ShowWindow(minimised.hwnd(), SW_MINIMIZE);
+  SampleWindow away(L"ZEPHIC away", 5000, 4000);
+  const std::u16string awayHandle = U16(Format(
+      "hwnd=0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(away.hwnd()))));
+  // A child placed below its parent's bottom edge: on the screen, but outside the window's
+  // picture.
+  CreateWindowExW(0, L"Button", L"Beyond", WS_CHILD | WS_VISIBLE, 10, kSampleHeight + 40, 60, 20,
+                  sample.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
   PumpMessages(150);
   Scratch dir;
   const std::u16string out = dir / L"shot.bmp";
@@ -389,6 +405,44 @@ TEST(CommandLine, ExitCodesAndMessages) {
   };
   const Case cases[] = {
       {"unknown option", {u"capture", u"--bogus"}, kCliUsage, "--bogus"},
+      {"a mistyped option",
+       {u"tree", u"--windw", U16(kTitle)},
+       kCliUsage,
+       "Did you mean --window?"},
+      {"a mistyped command with options",
+       {u"captur", u"--window", u"desktop", u"--out", out},
+       kCliUsage,
+       "Unknown command: captur Did you mean capture?"},
+      {"a word that is no command", {u"frobnicate"}, kCliUsage, "Unknown command: frobnicate\n"},
+      {"a lone name that looks like a file", {u"tree.png"}, kCliUsage, "No such file: tree.png"},
+      {"a step after the picture",
+       {u"capture", u"--window", U16(kTitle), u"--out", out, u"--rotate", u"90"},
+       kCliUsage,
+       "--rotate comes after --out"},
+      {"a minimised window",
+       {u"capture", u"--window", u"ZEPHIC minimised", u"--out", out},
+       kCliCaptureFailed,
+       "minimised"},
+      {"a window off every screen, named exactly",
+       {u"capture", u"--window", awayHandle, u"--out", out},
+       kCliCaptureFailed,
+       "off the screen"},
+      {"a window off every screen, by title",
+       {u"tree", u"--window", u"ZEPHIC away"},
+       kCliCaptureFailed,
+       "off the screen"},
+      {"a control outside the window",
+       {u"capture", u"--window", U16(kTitle), u"--control", u"\"Beyond\":Button", u"--out", out},
+       kCliCaptureFailed,
+       "The control lies outside the window: \"Beyond\":Button"},
+      {"a device name",
+       {u"capture", u"--window", U16(kTitle), u"--out", dir / L"CON.png"},
+       kCliWriteFailed,
+       "Windows reserves the name CON.png for a device."},
+      {"a character file names cannot hold",
+       {u"capture", u"--window", U16(kTitle), u"--out", out, u"--map", dir / L"a|b.json"},
+       kCliWriteFailed,
+       "cannot contain the character |"},
       {"malformed selector", {u"tree", u"--window", u"pid=x"}, kCliUsage, "pid=x"},
       {"a picture type the program does not write",
        {u"capture", u"--window", U16(kTitle), u"--out", dir / L"a.gif"},
@@ -426,11 +480,27 @@ TEST(CommandLine, ExitCodesAndMessages) {
     EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
     if (c.code == kCliUsage) {
-      EXPECT_NE(run.err.find("zephic capture --window SEL"), std::string::npos)
-          << "the usage follows";
+      // One line that says what was wrong, and where the usage is: a script's log shows both.
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+      EXPECT_TRUE(run.err.ends_with("\nSee zephic --help.\n")) << run.err;
     }
     EXPECT_TRUE(dir.Names().empty()) << "nothing written, nothing left behind";
   }
+  // A range that reaches past the picture is cut to it, and the size written is said.
+  StringOutput cut;
+  EXPECT_EQ(
+      RunCli({u"capture", u"--window", U16(kTitle), u"--range", u"400,300,500,500", u"--out", out},
+             cut),
+      kCliDone);
+  EXPECT_NE(cut.err.find("400,300,500,500"), std::string::npos) << cut.err;
+  EXPECT_NE(cut.err.find("written: 400,300,82,122"), std::string::npos) << cut.err;
+  const PackedDib written = ReadBmp(out);
+  DibLayout layout;
+  ASSERT_TRUE(DibLayoutOf(written, layout));
+  // The sample's frame is its client area and a border of one pixel.
+  EXPECT_EQ(layout.width, kSampleWidth + 2 - 400);
+  EXPECT_EQ(int32_t(layout.height), kSampleHeight + 2 - 300);
+
   StringOutput help;
   EXPECT_EQ(RunCli({u"--help"}, help), kCliDone);
   EXPECT_NE(help.out.find("zephic capture --window SEL"), std::string::npos);

@@ -72,8 +72,12 @@ std::string ControlTreeText(const ControlSnapshot& snapshot) {
   std::string out;
   for (const ControlMapEntry& e : map.entries) {
     const std::string index = Format("#%u", e.index);
-    out += Format("%-6s %-22s %-20s ", index.c_str(), std::string(ControlKindName(e.kind)).c_str(),
-                  RectText(e.rect).c_str());
+    // The identifier path ("-" for none) is one word, so the path after it stays the rest of
+    // the line.
+    const std::string ids = e.ids.empty() ? std::string("-") : Utf8FromUtf16(e.ids);
+    out += Format("%-6s %-22s %-20s %-12s ", index.c_str(),
+                  std::string(ControlKindName(e.kind)).c_str(), RectText(e.rect).c_str(),
+                  ids.c_str());
     out.append(2 * size_t(e.depth), ' ');
     if (e.index == 0) {
       out += LineText(snapshot.items[0].text);

@@ -13,8 +13,9 @@
 std::string WindowListText(std::span<const WindowFacts> windows);
 std::string WindowListJson(std::span<const WindowFacts> windows);
 
-// One line per control: #N  kind  X,Y,W,H  path, indented by depth; the root, which has no
-// path, shows its item text. Rectangles are in the capture's pixels.
+// One line per control: #N  kind  X,Y,W,H  identifier path ("-" for none)  path, indented by
+// depth; the root, which has no path, shows its item text. Rectangles are in the capture's
+// pixels.
 std::string ControlTreeText(const ControlSnapshot& snapshot);
 // The control map of the whole capture (ControlMapJson of SnapshotControlMap).
 std::string ControlTreeJson(const ControlSnapshot& snapshot);

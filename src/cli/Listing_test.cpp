@@ -24,16 +24,16 @@ TEST(Listing, WindowLinesCarryTheSelectorsThatPickThem) {
 TEST(Listing, TreeLinesShowPathsThatCanBeTypedBack) {
   ControlSnapshot s;
   s.items = {ControlItem{-1, u"\"Main\":#32770", CTLKIND_DIALOG, 0},
-             ControlItem{0, u"\"OK\":Button", CTLKIND_PUSHBUTTON, 1},
-             ControlItem{0, u"\"Group\":Button", CTLKIND_GROUPBOX, 2},
-             ControlItem{2, u"\"two\nlines\":Static", CTLKIND_STATIC, 3}};
+             ControlItem{0, u"\"OK\":Button", CTLKIND_PUSHBUTTON, 1, 1},
+             ControlItem{0, u"\"Group\":Button", CTLKIND_GROUPBOX, 2, 1001},
+             ControlItem{2, u"\"two\nlines\":Static", CTLKIND_STATIC, 3, -1}};
   s.controlRects = {Rect{0, 0, 300, 200}, Rect{30, 50, 90, 75}, Rect{10, 20, 160, 120},
                     Rect{-4, 30, 40, 50}};
   EXPECT_EQ(ControlTreeText(s),
-            "#0     dialog                 0,0,300,200          \"Main\":#32770\n"
-            "#1     push-button            30,50,60,25            \"OK\":Button\n"
-            "#2     group-box              10,20,150,100          \"Group\":Button\n"
-            "#3     static                 -4,30,44,20              #3\n");
+            "#0     dialog                 0,0,300,200          -            \"Main\":#32770\n"
+            "#1     push-button            30,50,60,25          id=1           \"OK\":Button\n"
+            "#2     group-box              10,20,150,100        id=1001        \"Group\":Button\n"
+            "#3     static                 -4,30,44,20          -                #3\n");
   const std::string json = ControlTreeJson(s);
   EXPECT_NE(json.find("\"path\": \"\\\"Group\\\":Button/\\\"two\\nlines\\\":Static\""),
             std::string::npos)

@@ -30,9 +30,10 @@ expect() {  # description condition...
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# Runs zephic with the arguments; its output and errors land in $WORK/out and $WORK/err.
+# Runs zephic with the arguments; its output and errors land in $WORK/out and $WORK/err. A run
+# that opens a window by mistake would wait for a user forever: it is ended after 60 s (exit 124).
 zephic() {
-  "$WINE" "$ZEPHIC" "$@" >"$WORK/out" 2>"$WORK/err"
+  timeout 60 "$WINE" "$ZEPHIC" "$@" >"$WORK/out" 2>"$WORK/err"
   CODE=$?
 }
 
@@ -75,8 +76,15 @@ expect "help goes to the output" grep -q "zephic capture --window SEL" "$WORK/ou
 expect_code "version" 0 --version
 expect "version line" grep -qE '^ZEPHIC [0-9]+\.[0-9]+\.[0-9]+\.[0-9]+$' "$WORK/out"
 expect_code "unknown option" 1 capture --bogus
-expect "usage on errors" grep -q "zephic capture --window SEL" "$WORK/err"
+expect "a usage error is one line and where the usage is" test "$(wc -l <"$WORK/err")" = 2
 expect "nothing on the output" test ! -s "$WORK/out"
+# A mistyped sub-command never opens the window, with or without options after it.
+expect_code "a mistyped command" 1 captur --window desktop --out "$F/typo.png"
+expect "the nearest command is named" grep -q "capture" "$WORK/err"
+expect_code "a word that is no command" 1 frobnicate
+expect_code "a mistyped command alone" 1 lst
+expect_code "a lone name of a missing file" 1 tree.png
+expect "nothing written by a typo" test ! -e "$F/typo.png"
 
 # list: the desktop first; JSON for scripts.
 expect_code "list" 0 list
@@ -189,6 +197,8 @@ expect "no temporary files left" no_stray_files
 zephic list
 zephic capture --window "$TITLE" --out "$F/settings.bmp"
 zephic capture --bogus
+zephic captur --window desktop --out "$F/settings.png"
+zephic frobnicate
 "$WINE" reg query 'HKCU\Software\WIRTAM SOFT\Zephic32' >/dev/null 2>&1
 expect "no settings written" test $? != 0
 

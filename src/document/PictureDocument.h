@@ -30,6 +30,7 @@
 #include "geometry/Rect.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
+#include "shot/PictureStep.h"
 #include "text/PathText.h"
 #include "ui/Handles.h"
 
@@ -77,6 +78,9 @@ class PictureDocument {
 
   // Transforms the current picture; geometric transforms compose the orientation mapping.
   [[nodiscard]] bool Transform(PictureTransform transform, ProgressSink* progress);
+
+  // Runs one step of the shared vocabulary: a conversion with its palette, or a transform.
+  [[nodiscard]] bool Apply(const PictureStep& step, ProgressSink* progress);
 
   // Drops the converted picture and the orientation.
   void Undo();

@@ -273,6 +273,22 @@ bool PictureDocument::Stamp(HICON icon, int x, int y) {
 
 // ---- coordinates ---------------------------------------------------------------------------
 
+bool PictureDocument::Apply(const PictureStep& step, ProgressSink* progress) {
+  using K = PictureStep::Kind;
+  switch (step.kind) {
+    case K::kBits: return Convert(step.bits, StepPalette(step), progress);
+    case K::kGreyscale: return Transform(PictureTransform::kGreyscale, progress);
+    case K::kNegative: return Transform(PictureTransform::kNegative, progress);
+    case K::kRotateClockwise: return Transform(PictureTransform::kRotateClockwise, progress);
+    case K::kRotateCounterClockwise:
+      return Transform(PictureTransform::kRotateCounterClockwise, progress);
+    case K::kRotate180: return Transform(PictureTransform::kRotate180, progress);
+    case K::kMirror: return Transform(PictureTransform::kMirror, progress);
+    case K::kFlip: return Transform(PictureTransform::kFlip, progress);
+  }
+  return false;
+}
+
 Rect PictureDocument::ControlRect(uint32_t index) const {
   return MapRectFromCapture(LookupControlRect(snapshot_, index));
 }

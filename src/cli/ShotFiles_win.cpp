@@ -1,0 +1,139 @@
+#include "cli/ShotFiles.h"
+
+#include "capture/ControlMap.h"
+#include "capture/ControlPath.h"
+#include "cli/CliRun.h"
+#include "resource.h"
+#include "text/FileNameCheck.h"
+#include "text/MarkupText.h"
+#include "transfer/FileReplace.h"
+
+namespace {
+
+void Report(CliOutput& output, int id, std::u16string_view first = {},
+            std::u16string_view second = {}) {
+  output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second)) + "\n");
+}
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::u16string FolderOf(const std::u16string& fullPath) {
+  const size_t slash = fullPath.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? std::u16string() : fullPath.substr(0, slash);
+}
+
+std::u16string RangeText(const Rect& r) {
+  return Utf16FromUtf8(std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                       std::to_string(r.Width()) + "," + std::to_string(r.Height()));
+}
+
+}  // namespace
+
+std::u16string SystemErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+  std::u16string message;
+  if (length > 0 && text != nullptr) {
+    message.assign(reinterpret_cast<const char16_t*>(text), length);
+    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r'))
+      message.pop_back();
+  }
+  if (text != nullptr) LocalFree(text);
+  if (message.empty()) {
+    const std::string code = "error " + std::to_string(error);
+    message.assign(code.begin(), code.end());
+  }
+  return message;
+}
+
+std::u16string FullPath(const std::u16string& path) {
+  const std::wstring wide = Wide(path);
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  return std::u16string(full.begin(), full.end());
+}
+
+bool CheckOutputName(const std::u16string& path, CliOutput& output) {
+  const FileNameCheck check = CheckFileName(path, FullPath(path));
+  int reason = 0;
+  switch (check.problem) {
+    case FileNameProblem::kNone: return true;
+    case FileNameProblem::kReservedName: reason = IDS_CLI_NAME_RESERVED; break;
+    case FileNameProblem::kInvalidCharacter: reason = IDS_CLI_NAME_CHARACTER; break;
+    case FileNameProblem::kEndsInDotOrSpace: reason = IDS_CLI_NAME_ENDING; break;
+    case FileNameProblem::kTooLong: reason = IDS_CLI_NAME_TOO_LONG; break;
+  }
+  Report(output, IDS_CLI_WRITE_FAILED, path, FillMessage(LoadResourceText(reason), check.part));
+  return false;
+}
+
+int ReportScope(const ResolvedScope& resolved, const ShotScope& scope,
+                const ControlSnapshot& snapshot, CliOutput& output) {
+  switch (resolved.problem) {
+    case ScopeProblem::kNone:
+      // A range that reaches past the picture is what a script asking for "the rest" writes; the
+      // part inside is saved, and the size saved is said, so a wrong guess is seen.
+      if (resolved.rangeCut) {
+        Report(output, IDS_CLI_RANGE_CUT, RangeText(*scope.range), RangeText(resolved.rect));
+      }
+      return kCliDone;
+    case ScopeProblem::kNoControl:
+    case ScopeProblem::kSeveralControls: {
+      Report(output,
+             resolved.problem == ScopeProblem::kNoControl ? IDS_CLI_NO_CONTROL
+                                                          : IDS_CLI_SEVERAL_CONTROLS,
+             resolved.path);
+      const std::vector<std::u16string> paths = ControlPaths(snapshot);
+      for (uint32_t index : resolved.candidates) {
+        output.Err("#" + std::to_string(index) + "  " + Utf8FromUtf16(paths[index]) + "\n");
+      }
+      return kCliNotFound;
+    }
+    case ScopeProblem::kOutside:
+      if (!scope.controls.empty()) {
+        std::u16string names;
+        for (const std::u16string& path : scope.controls) names += (names.empty() ? u"" : u", ") + path;
+        Report(output, IDS_CLI_CONTROL_OUTSIDE, names);
+      } else {
+        Report(output, IDS_CLI_RANGE_OUTSIDE, RangeText(resolved.wanted));
+      }
+      return kCliCaptureFailed;
+  }
+  return kCliCaptureFailed;
+}
+
+std::vector<ShotMapRequest> MapRequests(const std::vector<CliMapFile>& maps,
+                                        const std::u16string& out) {
+  std::vector<ShotMapRequest> requests;
+  for (const CliMapFile& map : maps) {
+    ShotMapRequest request{map.type};
+    if (map.type == MapFileType::kHtml) {
+      request.pictureUrl = RelativeFileUrl(FolderOf(FullPath(map.path)), FullPath(out));
+    }
+    requests.push_back(std::move(request));
+  }
+  return requests;
+}
+
+int WriteAllOrNothing(const std::vector<OutputFile>& files, CliOutput& output) {
+  std::vector<PendingFile> pending(files.size());
+  const auto failed = [&](const std::u16string& path, DWORD error) {
+    Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
+    return kCliWriteFailed;
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!pending[i].Prepare(Wide(files[i].path), files[i].bytes)) {
+      return failed(files[i].path, pending[i].Error());
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!pending[i].Commit()) return failed(files[i].path, pending[i].Error());
+  }
+  return kCliDone;
+}
