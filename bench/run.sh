@@ -2,7 +2,8 @@
 # Builds the kernel benchmarks as the program ships (Release, -O2, no -march=native) in the
 # build directory given as the first argument (default: build-bench under the repository),
 # runs them and prints the ratio table, then the PNG size and time table (beside optipng -o2,
-# installed first when run as root), then the end-to-end table under Wine (bench/run_wine.sh, in
+# installed first when run as root), then 50 marks on a 4K picture beside its PNG encoding, then
+# the end-to-end table under Wine (bench/run_wine.sh, in
 # the build directory's name with "-wine"). Further arguments go to the kernel benchmark
 # program, e.g.
 #   bench/run.sh out/bench --benchmark_filter='rotate'   or   bench/run.sh "" --quick
@@ -26,9 +27,10 @@ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEAS
 if ! command -v optipng >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq optipng >/dev/null || true
 fi
-cmake --build "$build" --target zephic_bench zephic_png_bench -j2
+cmake --build "$build" --target zephic_bench zephic_png_bench zephic_marks_bench -j2
 "$build/bench/zephic_bench" --benchmark_counters_tabular=false "$@"
 "$build/bench/zephic_png_bench"
+"$build/bench/zephic_marks_bench"
 # Then what the user waits for: the program's own steps end to end under Wine, each beside its
 # floor (bench/run_wine.sh alone runs only this part).
 bash "$repo/bench/run_wine.sh" "$build-wine"

@@ -12,6 +12,7 @@
 #define IDB_CONTROL_KINDS 134
 #define IDB_ARROWS 140
 #define IDR_CONTEXT_MENU 143
+#define IDR_TREE_MENU 3200  // the control tree's context menu
 // The toolbar's, the control tree's and the arrow buttons' bitmaps drawn at 1.5 and 2 times
 // their size, for displays of 144 and 192 DPI.
 #define IDB_TOOLBAR_150 150
@@ -96,6 +97,30 @@
 #define IDS_MAP_DIALOG_TITLE 3062
 #define IDS_MAP_CONTROL_TITLE 3063
 
+// Strings of the shot list (cli.rc): %1 is the place in the file ("list.json:3:14").
+#define IDS_LIST_SYNTAX 3100
+#define IDS_LIST_TOO_LARGE 3101
+#define IDS_LIST_TOO_DEEP 3102
+#define IDS_LIST_UNKNOWN_FIELD 3103
+#define IDS_LIST_MISSING_FIELD 3104
+#define IDS_LIST_NEEDS_TEXT 3105
+#define IDS_LIST_NEEDS_TEXTS 3106
+#define IDS_LIST_NEEDS_SECONDS 3107
+#define IDS_LIST_NEEDS_MARGIN 3108
+#define IDS_LIST_NEEDS_RANGE 3109
+#define IDS_LIST_NEEDS_OBJECT 3110
+#define IDS_LIST_NEEDS_SHOTS 3111
+#define IDS_LIST_NEEDS_IGNORE 3112
+#define IDS_LIST_BAD_STEP 3113
+#define IDS_LIST_BAD_SELECTOR 3114
+#define IDS_LIST_OUTSIDE 3115
+#define IDS_LIST_PICTURE_TYPE 3116
+#define IDS_LIST_MAP_TYPE 3117
+#define IDS_LIST_SAME_NAME 3118
+#define IDS_LIST_SAME_FILE 3119
+#define IDS_LIST_SEVERAL_SCOPES 3120
+#define IDS_LIST_VERSION 3121
+
 // Commands of the program
 #define ID_CAPTURE 32772
 #define ID_COPY_RANGE 32787
@@ -136,6 +161,13 @@
 #define ID_SAVE_MAP_WHOLE 32860
 #define ID_SAVE_MAP_CONTROL 32861
 #define ID_SAVE_MAP_RANGE 32862
+// Marks on the control selected in the tree (Image menu and the tree's context menu)
+#define ID_MARK_NUMBER 32870
+#define ID_MARK_FRAME 32871
+#define ID_MARK_SPOTLIGHT 32872
+#define ID_MARK_REDACT 32873
+#define ID_MARK_REMOVE_CONTROL 32874
+#define ID_MARK_REMOVE_ALL 32875
 
 // Standard command numbers of the application framework the program keeps
 #define ID_FILE_NEW 57600

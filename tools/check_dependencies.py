@@ -8,6 +8,7 @@ project header is reported. The order, lowest first:
     text                    path parts and size texts
     ui                      the platform layer: windows, dialogs, handle owners
     image                   the packed DIB, its GDI bridge, the kernels
+    marks                   numbers, frames, spotlights and redaction drawn over a picture
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
     shot                    a shot: its scope, its steps, the files it writes; the shot list
@@ -37,15 +38,16 @@ ALLOWED = {
     "text": {"geometry"},
     "ui": BASE,
     "image": BASE | {"ui"},
-    "capture": BASE | {"ui", "image"},
-    "transfer": BASE | {"ui", "image"},
-    "cursor": BASE | {"ui", "image"},
-    "shot": BASE | {"ui", "image", "capture", "transfer", "cursor"},
-    "document": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot"},
-    "view": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot", "document"},
-    "cli": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot", "document"},
-    "app": BASE | {"ui", "image", "capture", "transfer", "cursor", "shot", "document", "view",
-                   "cli"},
+    "marks": BASE | {"ui", "image"},
+    "capture": BASE | {"ui", "image", "marks"},
+    "transfer": BASE | {"ui", "image", "marks"},
+    "cursor": BASE | {"ui", "image", "marks"},
+    "shot": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor"},
+    "document": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot"},
+    "view": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "document"},
+    "cli": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "document"},
+    "app": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "document",
+                   "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.
 EXCEPTIONS = {

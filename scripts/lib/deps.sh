@@ -6,7 +6,7 @@ ZEPHIC_DEB_PACKAGES=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine64 wine xvfb xserver-xephyr xauth x11-utils fonts-wine fonts-ipafont-gothic imagemagick
-  zlib1g-dev libz-mingw-w64-dev libpng-dev python3-html5lib
+  zlib1g-dev libz-mingw-w64-dev libpng-dev python3-html5lib nlohmann-json3-dev
   git clang-format nsis zip unzip python3-yaml
 )
 

@@ -35,4 +35,14 @@ bool RectSelVisible(const CommandState& s) {
   return s.rectSelVisible;
 }
 
+bool ControlSelected(const CommandState& s) {
+  return s.hasPicture && s.controlSelected;
+}
+bool ControlMarked(const CommandState& s) {
+  return ControlSelected(s) && s.controlMarked;
+}
+bool MarksHeld(const CommandState& s) {
+  return s.hasPicture && s.hasMarks;
+}
+
 }  // namespace command_rules

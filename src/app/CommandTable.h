@@ -13,7 +13,10 @@ struct CommandState {
   bool prevRangeEmpty = true;    // no previous range to call back
   bool toolbarVisible = false;
   bool statusBarVisible = false;
-  bool rectSelVisible = false;  // the selection-frame window is visible
+  bool rectSelVisible = false;   // the selection-frame window is visible
+  bool controlSelected = false;  // the tree has a selected control
+  bool controlMarked = false;    // a mark is on the selected control
+  bool hasMarks = false;         // the picture carries marks
 };
 
 using CommandPredicate = bool (*)(const CommandState&);
@@ -39,4 +42,7 @@ bool PreviousRangeHeld(const CommandState&);
 bool ToolbarVisible(const CommandState&);
 bool StatusBarVisible(const CommandState&);
 bool RectSelVisible(const CommandState&);
+bool ControlSelected(const CommandState&);  // a picture and a control of it chosen in the tree
+bool ControlMarked(const CommandState&);    // ... with a mark on that control
+bool MarksHeld(const CommandState&);        // a picture with marks
 }  // namespace command_rules

@@ -76,6 +76,10 @@ TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
       // neither: undo, paste and the previous range read other state
       {ID_UNDO, false, false, false},       {ID_PASTE, false, false, false},
       {ID_SELECT_PREV_RANGE, false, false, false},
+      // marks: a control chosen in the tree, or marks held
+      {ID_MARK_NUMBER, false, false, false}, {ID_MARK_FRAME, false, false, false},
+      {ID_MARK_SPOTLIGHT, false, false, false}, {ID_MARK_REDACT, false, false, false},
+      {ID_MARK_REMOVE_CONTROL, false, false, false}, {ID_MARK_REMOVE_ALL, false, false, false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -148,6 +152,7 @@ TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
   everything.hasPicture = everything.hasRange = everything.hasConverted = true;
   everything.clipboardHasDib = true;
   everything.prevRangeEmpty = false;
+  everything.controlSelected = everything.controlMarked = everything.hasMarks = true;
   for (const CMainFrame::FrameCommand& command : CMainFrame::Commands()) {
     if (command.id == ID_VIEW_TOOLBAR || command.id == ID_VIEW_STATUS_BAR ||
         command.id == ID_RECTSEL_WINDOW) {
@@ -183,7 +188,7 @@ TEST(CommandTable, EachCommandIsListedOnceWithARuleAndAHandler) {
 TEST(CommandTable, EveryMenuToolbarAndAcceleratorCommandIsInTheTable) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   std::vector<UINT> ids;
-  for (const UINT menuId : {IDR_MAINFRAME, IDR_CONTEXT_MENU}) {
+  for (const UINT menuId : {IDR_MAINFRAME, IDR_CONTEXT_MENU, IDR_TREE_MENU}) {
     MenuHandle menu(LoadMenuW(instance, MAKEINTRESOURCEW(menuId)));
     ASSERT_TRUE(menu) << menuId;
     CollectMenuIds(menu.get(), ids);

@@ -277,7 +277,7 @@ TEST(Languages, AccessKeysAreUniqueOnEveryMenuLevelAndInEveryDialog) {
   for (const LanguageCase& language : kLanguages) {
     SCOPED_TRACE(language.name);
     std::vector<std::wstring> clashes;
-    for (UINT id : {UINT{IDR_MAINFRAME}, UINT{IDR_CONTEXT_MENU}}) {
+    for (UINT id : {UINT{IDR_MAINFRAME}, UINT{IDR_CONTEXT_MENU}, UINT{IDR_TREE_MENU}}) {
       const void* found = FindResourceIn(RT_MENU, MAKEINTRESOURCEW(id), language.language);
       ASSERT_NE(found, nullptr) << "menu " << id;
       MenuHandle menu(LoadMenuIndirectW(found));

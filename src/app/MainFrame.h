@@ -14,6 +14,7 @@
 
 #include <shellapi.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "capture/Tree.h"
 #include "document/PictureDocument.h"
 #include "geometry/Rect.h"
+#include "marks/Marks.h"
 #include "text/PathText.h"
 #include "ui/Handles.h"
 #include "ui/Window.h"
@@ -123,6 +125,13 @@ class CMainFrame : public Window {
   void TransformPicture(PictureTransform transform);
   void OnUndo();
   void EnsureProgressBar();
+
+  // Marks on the control selected in the tree (MainFrameMarks_win.cpp).
+  // The snapshot entry of the tree's selected item; nullopt without a picture or a selection.
+  std::optional<uint32_t> SelectedControl() const;
+  // Adds a mark of `kind` with its defaults on the selected control (a spotlight takes the
+  // control into the picture's spotlight when there is one). False without a selected control.
+  bool MarkSelectedControl(MarkKind kind);
   HWND ProgressBar() const { return m_wndProgress; }
 
  protected:
@@ -195,6 +204,16 @@ class CMainFrame : public Window {
   void OnRotateClockwise();
   void OnRotateCounterClockwise();
   void OnRotate180();
+  void OnMarkNumber() { MarkSelectedControl(MarkKind::kNumber); }
+  void OnMarkFrame() { MarkSelectedControl(MarkKind::kFrame); }
+  void OnMarkSpotlight() { MarkSelectedControl(MarkKind::kSpotlight); }
+  void OnMarkRedact() { MarkSelectedControl(MarkKind::kRedact); }
+  void OnRemoveControlMarks();
+  void OnRemoveAllMarks();
+  // The marks changed: the view shows them anew.
+  void ShowMarks();
+  // WM_CONTEXTMENU from the tree, at screen point (x, y) or (-1, -1) from the keyboard.
+  void OnTreeContextMenu(int x, int y);
 
   void OnTimer(UINT_PTR id);
   void OnHotKey();

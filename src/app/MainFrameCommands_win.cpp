@@ -52,6 +52,13 @@ const CMainFrame::FrameCommand CMainFrame::kCommands[] = {
     {ID_ROTATE_CW, &CMainFrame::OnRotateClockwise, PictureHeld, nullptr},
     {ID_ROTATE_CCW, &CMainFrame::OnRotateCounterClockwise, PictureHeld, nullptr},
     {ID_ROTATE_180, &CMainFrame::OnRotate180, PictureHeld, nullptr},
+    // Image > Marks, and the tree's context menu
+    {ID_MARK_NUMBER, &CMainFrame::OnMarkNumber, ControlSelected, nullptr},
+    {ID_MARK_FRAME, &CMainFrame::OnMarkFrame, ControlSelected, nullptr},
+    {ID_MARK_SPOTLIGHT, &CMainFrame::OnMarkSpotlight, ControlSelected, nullptr},
+    {ID_MARK_REDACT, &CMainFrame::OnMarkRedact, ControlSelected, nullptr},
+    {ID_MARK_REMOVE_CONTROL, &CMainFrame::OnRemoveControlMarks, ControlMarked, nullptr},
+    {ID_MARK_REMOVE_ALL, &CMainFrame::OnRemoveAllMarks, MarksHeld, nullptr},
     // View
     {ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar, Always, ToolbarVisible},
     {ID_VIEW_STATUS_BAR, &CMainFrame::OnViewStatusBar, Always, StatusBarVisible},
@@ -105,6 +112,11 @@ CommandState CMainFrame::CurrentCommandState() const {
   state.toolbarVisible = IsWindowVisible(m_wndToolBar.hwnd()) != FALSE;
   state.statusBarVisible = IsWindowVisible(m_wndStatusBar.hwnd()) != FALSE;
   state.rectSelVisible = m_view.IsRectSelVisible();
+  if (const std::optional<uint32_t> control = SelectedControl()) {
+    state.controlSelected = true;
+    state.controlMarked = m_document.HasMarksOn(static_cast<int32_t>(*control));
+  }
+  state.hasMarks = m_document.HasMarks();
   // The clipboard is opened briefly for each update.
   state.clipboardHasDib = ClipboardOffersPicture();
   return state;

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <iterator>
 
@@ -173,6 +174,12 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case UWM_SELCHANGE: return OnTreeSelChanged();
     case WM_TIMER: OnTimer(static_cast<UINT_PTR>(wParam)); return DefaultHandling(message, wParam, lParam);
     case WM_HOTKEY: OnHotKey(); return 0;
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wParam) != m_wndTree.hwnd()) {
+        return DefaultHandling(message, wParam, lParam);
+      }
+      OnTreeContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
     default: return DefaultHandling(message, wParam, lParam);
   }
 }

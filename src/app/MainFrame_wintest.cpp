@@ -106,7 +106,9 @@ TEST(MainFrame, MenusHoldEveryCommandInOrder) {
       L"    4Bits(固定16色) 32821\n    8Bits(256色) 32817\n    16Bits 32818\n    24Bits 32819\n"
       L"  グレイスケール(&G) 32822\n  ネガ(&N) 32824\n  反転 -1\n    上下反転(&J) 32825\n"
       L"    左右反転(&S) 32826\n  回転 -1\n    時計回り90度 32827\n    反時計回り90度 32828\n"
-      L"    180度 32829\n"
+      L"    180度 32829\n  マーク(&K) -1\n    番号(&N) 32870\n    枠(&F) 32871\n"
+      L"    スポットライト(&S) 32872\n    墨消し(&R) 32873\n    -\n"
+      L"    このコントロールのマークを削除(&D) 32874\n    すべてのマークを削除(&A) 32875\n"
       L"表示(&V) -1\n  ツールバー(&T) 59392\n  ステータスバー(&S) 59393\n  枠選択ウィンドウ(&W) 32810\n"
       L"  拡大(&E) -1\n    x1(&1) 32789\n    x2(&2) 32790\n    x4(&4) 32791\n    x8(&8) 32792\n"
       L"    x16(&H) 32793\n"
@@ -117,6 +119,14 @@ TEST(MainFrame, MenusHoldEveryCommandInOrder) {
   std::wstring contextMenu;
   DescribeMenu(context.get(), 0, contextMenu);
   EXPECT_EQ(contextMenu, L"DAMMY -1\n  このコントロールを選択 32837\n");
+
+  MenuHandle tree(LoadResMenu(IDR_TREE_MENU));
+  std::wstring treeMenu;
+  DescribeMenu(tree.get(), 0, treeMenu);
+  EXPECT_EQ(treeMenu,
+            L"DAMMY -1\n  番号(&N) 32870\n  枠(&F) 32871\n  スポットライト(&S) 32872\n"
+            L"  墨消し(&R) 32873\n  -\n  このコントロールのマークを削除(&D) 32874\n"
+            L"  すべてのマークを削除(&A) 32875\n");
 }
 
 TEST(MainFrame, CommandsAreEnabledByPictureAndRange) {

@@ -15,18 +15,6 @@ char16_t LowerAscii(char16_t c) {
   return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
 }
 
-// The extension after the last dot of the file name, lower-cased (ASCII); empty when none.
-std::u16string LowerExtension(std::u16string_view path) {
-  const size_t slash = path.find_last_of(u"\\/");
-  const size_t dot = path.rfind(u'.');
-  if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) {
-    return {};
-  }
-  std::u16string ext(path.substr(dot + 1));
-  for (char16_t& c : ext) c = LowerAscii(c);
-  return ext;
-}
-
 // A decimal number without sign of at most 10 digits, up to `limit`.
 std::optional<uint32_t> ParseUnsigned(std::u16string_view text, uint64_t limit) {
   if (text.empty() || text.size() > 10) return std::nullopt;
@@ -384,13 +372,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       case Option::kFlip: o.steps.push_back(PictureStep{PictureStep::Kind::kFlip}); break;
       case Option::kOut: {
         CliShot piece;
-        const std::u16string ext = LowerExtension(value);
-        if (ext == u"bmp")
-          piece.outType = PictureFileType::kBmp;
-        else if (ext == u"png")
-          piece.outType = PictureFileType::kPng;
-        else
-          return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
+        const std::optional<PictureFileType> type = PictureFileTypeOf(value);
+        if (!type) return Refuse(IDS_CLI_PICTURE_EXTENSION, value);
+        piece.outType = *type;
         piece.out = value;
         if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
           return Refuse(*refused);

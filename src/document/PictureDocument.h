@@ -8,6 +8,11 @@
 // of the capture, the orientation mapping from capture coordinates to the current picture,
 // and the previous range (in capture coordinates). A failed step changes nothing.
 //
+// Beside the pictures it keeps the marks (numbers, frames, spotlights, redactions) as a layer
+// of their own, in capture coordinates, never in the pixels: they follow every turn and
+// mirror, survive conversions and Undo, and are drawn into every crop that is copied or saved
+// and into the picture the view shows. A new picture drops them.
+//
 // GDI needs a reference device for palettes and DIB sections; the document uses the screen's.
 //
 // On a large picture fresh memory costs more than the commands' own work (a page fault for every
@@ -22,6 +27,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "capture/ControlSnapshot.h"
 #include "capture/WindowSource.h"
@@ -30,6 +36,7 @@
 #include "geometry/Rect.h"
 #include "image/PackedDib.h"
 #include "image/Progress.h"
+#include "marks/Marks.h"
 #include "shot/PictureStep.h"
 #include "text/PathText.h"
 #include "ui/Handles.h"
@@ -113,13 +120,33 @@ class PictureDocument {
   const Rect& PrevRange() const { return prevRange_; }
   void SetPrevRange(const Rect& capture) { prevRange_ = capture; }
 
+  // ---- marks ----
+
+  // In capture coordinates, in the order they were added.
+  const std::vector<Mark>& Marks() const { return marks_; }
+  bool HasMarks() const { return !marks_.empty(); }
+  void AddMark(Mark mark);
+  void SetMarks(std::vector<Mark> marks);
+  // Takes snapshot entry `control` out of every mark; a mark left without a target goes.
+  // True when anything was removed.
+  bool RemoveMarksOf(int32_t control);
+  // Whether a mark names snapshot entry `control`.
+  bool HasMarksOn(int32_t control) const;
+  void ClearMarks();
+
+  // What the view shows: the current picture, or with marks a copy of it with the marks drawn,
+  // made again only after the picture or the marks changed. Null bitmap when there is no
+  // picture or the marked copy cannot be made (the view then shows the picture without
+  // marks).
+  const PictureBitmap& Shown();
+
   // ---- crops for copy and save ----
 
   // `rect` (current picture coordinates, clipped to the picture) of the current picture as a
   // packed DIB in memory / in a clipboard-ready global block. Only the lines the rectangle
   // covers are read, and the crop is written straight into the result: at most two copies of
-  // the pixels, and a full-width rectangle only one (read straight into the result). Empty/false when the rectangle misses the
-  // picture or memory runs out.
+  // the pixels, and a full-width rectangle only one (read straight into the result). Empty/false
+  // when the rectangle misses the picture or memory runs out.
   [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
   GlobalMemory CropToGlobal(const Rect& rect) const;
 
@@ -131,6 +158,10 @@ class PictureDocument {
 
  private:
   void ReplaceCurrent(PictureBitmap picture);
+  // Something the view shows changed: the marked copy must be made again.
+  void Changed() { ++changes_; }
+  // The crop without the marks.
+  bool CropPixels(const Rect& rect, PackedDib& out) const;
   void ReleaseScratch();
   // Drops what is kept for reuse when the picture is too large for keeping it to pay.
   void LimitScratch();
@@ -149,4 +180,9 @@ class PictureDocument {
   ControlSnapshot snapshot_;
   OrientationMapping orientation_ = kIdentityOrientation;
   Rect prevRange_;
+  std::vector<Mark> marks_;
+  // Counts the changes to what is shown; the marked copy remembers the count it was made at.
+  uint64_t changes_ = 0;
+  PictureBitmap shown_;
+  uint64_t shownAt_ = ~uint64_t{0};
 };

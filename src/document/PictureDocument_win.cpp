@@ -1,5 +1,3 @@
-#include "document/PictureDocument.h"
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -8,6 +6,7 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cursor/StampIcon.h"
+#include "document/PictureDocument.h"
 #include "image/ChannelMasks.h"
 #include "image/ColorConvert.h"
 #include "image/DibDestination.h"
@@ -15,6 +14,8 @@
 #include "image/IndexedConvert.h"
 #include "image/ToneTransform.h"
 #include "image/Transform.h"
+#include "marks/MarkDrawing.h"
+#include "marks/MarkOrientation.h"
 #include "transfer/PictureFile.h"
 #include "ui/DeviceContext.h"
 
@@ -187,6 +188,9 @@ void PictureDocument::SetPicture(PictureBitmap picture) {
   converted_.reset();
   captured_ = std::move(picture);
   orientation_ = kIdentityOrientation;
+  // Marks belong to the controls of the picture they were put on.
+  marks_.clear();
+  Changed();
   // What was kept for reuse only pays off for pictures of the same size; a picture of another
   // size would have it sit in memory for nothing.
   if (captured_.Bounds() != before) ReleaseScratch();
@@ -197,6 +201,7 @@ void PictureDocument::ReplaceCurrent(PictureBitmap picture) {
   // into it instead of into fresh pages.
   if (converted_) spare_ = std::move(converted_);
   converted_ = std::move(picture);
+  Changed();
 }
 
 void PictureDocument::ReleaseScratch() {
@@ -262,13 +267,68 @@ bool PictureDocument::Transform(PictureTransform transform, ProgressSink* progre
 void PictureDocument::Undo() {
   if (converted_) spare_ = std::move(converted_);
   orientation_ = kIdentityOrientation;
+  Changed();
   LimitScratch();
 }
 
 bool PictureDocument::Stamp(HICON icon, int x, int y) {
   if (!HasPicture() || icon == nullptr) return false;
   ScreenDc dc;
+  Changed();
   return StampIcon(dc.get(), CurrentBitmap(), icon, x, y);
+}
+
+// ---- marks ---------------------------------------------------------------------------------
+
+void PictureDocument::AddMark(Mark mark) {
+  marks_.push_back(std::move(mark));
+  Changed();
+}
+
+void PictureDocument::SetMarks(std::vector<Mark> marks) {
+  marks_ = std::move(marks);
+  Changed();
+}
+
+bool PictureDocument::RemoveMarksOf(int32_t control) {
+  bool removed = false;
+  for (Mark& mark : marks_) {
+    removed = std::erase_if(mark.targets,
+                            [control](const MarkTarget& t) { return t.control == control; }) > 0 ||
+              removed;
+  }
+  std::erase_if(marks_, [](const Mark& mark) { return mark.targets.empty(); });
+  if (removed) Changed();
+  return removed;
+}
+
+bool PictureDocument::HasMarksOn(int32_t control) const {
+  return std::any_of(marks_.begin(), marks_.end(), [control](const Mark& mark) {
+    return std::any_of(mark.targets.begin(), mark.targets.end(),
+                       [control](const MarkTarget& t) { return t.control == control; });
+  });
+}
+
+void PictureDocument::ClearMarks() {
+  if (marks_.empty()) return;
+  marks_.clear();
+  Changed();
+}
+
+const PictureBitmap& PictureDocument::Shown() {
+  if (marks_.empty() || !HasPicture()) {
+    shown_.reset();
+    return Current();
+  }
+  if (shownAt_ == changes_ && shown_) return shown_;
+  shown_.reset();
+  shownAt_ = changes_;
+  PackedDib marked;
+  if (!CropToDib(Current().Bounds(), marked)) return shown_;
+  ScreenDc dc;
+  shown_.bitmap = DibCreateSection(dc.get(), marked);
+  if (shown_.bitmap) shown_.palette = DibPaletteFromSection(dc.get(), shown_.bitmap.get());
+  return shown_;
 }
 
 // ---- coordinates ---------------------------------------------------------------------------
@@ -295,6 +355,7 @@ Rect PictureDocument::ControlRect(uint32_t index) const {
 
 void PictureDocument::ComposeOrientation(const OrientationMapping& step) {
   orientation_ = ::ComposeOrientation(orientation_, step);
+  Changed();
 }
 
 Rect PictureDocument::MapRectFromCapture(const Rect& capture) const {
@@ -336,6 +397,18 @@ bool PictureDocument::ReadLinesOf(const Rect& rect, PackedDib& lines, Rect& inLi
 }
 
 bool PictureDocument::CropToDib(const Rect& rect, PackedDib& out) const {
+  if (!CropPixels(rect, out)) return false;
+  if (marks_.empty()) return true;
+  // The crop's corner in the current picture: the rectangle as DibCrop clips it.
+  const Rect scope = IntersectRects(NormalizeRect(rect), Current().Bounds());
+  if (!DrawMarks(out, MarksInPicture(marks_, orientation_, scope))) {
+    out.Reset();
+    return false;
+  }
+  return true;
+}
+
+bool PictureDocument::CropPixels(const Rect& rect, PackedDib& out) const {
   out.Reset();
   PackedDib lines;
   Rect inLines;
@@ -353,7 +426,7 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
                                PictureFileType type) const {
   uint32_t top = 0, bottom = 0;
   Rect inLines;
-  if (type == PictureFileType::kBmp && LinesOf(rect, top, bottom, inLines) &&
+  if (type == PictureFileType::kBmp && marks_.empty() && LinesOf(rect, top, bottom, inLines) &&
       inLines.left <= 0 && inLines.right >= Current().Bounds().right) {
     ScreenDc dc;
     std::vector<uint8_t> headerAndTable;
@@ -368,6 +441,19 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
 }
 
 GlobalMemory PictureDocument::CropToGlobal(const Rect& rect) const {
+  if (!marks_.empty()) {
+    // The marks are drawn into a crop in memory first; the block is a copy of it.
+    PackedDib marked;
+    if (!CropToDib(rect, marked)) return GlobalMemory{};
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, marked.size()));
+    if (!block) return GlobalMemory{};
+    {
+      GlobalLockGuard lock(block.get());
+      if (lock.data() == nullptr) return GlobalMemory{};
+      std::memcpy(lock.data(), marked.data(), marked.size());
+    }
+    return block;
+  }
   uint32_t top = 0, bottom = 0;
   Rect inLines;
   if (!LinesOf(rect, top, bottom, inLines)) return GlobalMemory{};

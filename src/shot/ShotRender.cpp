@@ -30,16 +30,33 @@ std::vector<std::string> RenderShotMaps(const ControlMap& map, std::span<const S
   return texts;
 }
 
-std::optional<MapFileType> MapFileTypeOf(std::u16string_view path) {
+namespace {
+
+// The extension after the last dot of the file name, lower-cased (ASCII); empty when none.
+std::u16string LowerExtension(std::u16string_view path) {
   const size_t slash = path.find_last_of(u"\\/");
   const size_t dot = path.rfind(u'.');
   if (dot == std::u16string_view::npos || (slash != std::u16string_view::npos && dot < slash)) {
-    return std::nullopt;
+    return {};
   }
   std::u16string ext(path.substr(dot + 1));
   for (char16_t& c : ext) {
     if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
   }
+  return ext;
+}
+
+}  // namespace
+
+std::optional<PictureFileType> PictureFileTypeOf(std::u16string_view path) {
+  const std::u16string ext = LowerExtension(path);
+  if (ext == u"png") return PictureFileType::kPng;
+  if (ext == u"bmp") return PictureFileType::kBmp;
+  return std::nullopt;
+}
+
+std::optional<MapFileType> MapFileTypeOf(std::u16string_view path) {
+  const std::u16string ext = LowerExtension(path);
   if (ext == u"json") return MapFileType::kJson;
   if (ext == u"html" || ext == u"htm") return MapFileType::kHtml;
   return std::nullopt;

@@ -38,5 +38,8 @@ std::vector<std::string> RenderShotMaps(const ControlMap& map, std::span<const S
 [[nodiscard]] bool EncodePictureFile(const PackedDib& crop, PictureFileType type,
                                      std::vector<uint8_t>& out);
 
+// The picture type a file name asks for: ".png" or ".bmp" (any case); nullopt otherwise.
+std::optional<PictureFileType> PictureFileTypeOf(std::u16string_view path);
+
 // The map type a file name asks for: ".json", or ".html"/".htm" (any case); nullopt otherwise.
 std::optional<MapFileType> MapFileTypeOf(std::u16string_view path);

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "image/RandomPictures.h"
 #include "image/PngEncode.h"
+#include "image/RandomPictures.h"
 
 TEST(ShotRender, ThePictureAndEveryMapAskedForInOrder) {
   std::mt19937 rng(7);
@@ -14,8 +14,8 @@ TEST(ShotRender, ThePictureAndEveryMapAskedForInOrder) {
   map.width = 7;
   map.height = 5;
   map.window = u"Sample";
-  map.entries.push_back(ControlMapEntry{0, -1, 0, u"", u"", CTLKIND_DIALOG, u"Sample", u"#32770",
-                                        Rect{0, 0, 7, 5}});
+  map.entries.push_back(
+      ControlMapEntry{0, -1, 0, u"", u"", CTLKIND_DIALOG, u"Sample", u"#32770", Rect{0, 0, 7, 5}});
   ControlMapHtmlLabels labels;
   labels.title = u"Map";
   const ShotMapRequest maps[] = {{MapFileType::kHtml, u"img/a.png"}, {MapFileType::kJson, u""}};

@@ -39,8 +39,8 @@ ResolvedScope ResolveShotScope(const ShotScope& scope, const ControlSnapshot& sn
         resolved.candidates = named;
         return resolved;
       }
-      const Rect control =
-          MapRectFromCapture(orientation, LookupControlRect(snapshot, snapshot.items[named[0]].entry));
+      const Rect control = MapRectFromCapture(
+          orientation, LookupControlRect(snapshot, snapshot.items[named[0]].entry));
       wanted = Union(wanted, control);
       if (scope.controls.size() == 1) resolved.control = static_cast<int32_t>(named[0]);
     }

@@ -42,11 +42,11 @@ enum class ScopeProblem {
 
 struct ResolvedScope {
   ScopeProblem problem = ScopeProblem::kNone;
-  std::u16string path;              // the path that failed
+  std::u16string path;               // the path that failed
   std::vector<uint32_t> candidates;  // kSeveralControls: the items it names
-  Rect wanted;                      // the scope with its margin, before clipping
-  Rect rect;                        // clipped to the picture; never empty without a problem
-  int32_t control = -1;             // the one control the picture shows, else -1
+  Rect wanted;                       // the scope with its margin, before clipping
+  Rect rect;                         // clipped to the picture; never empty without a problem
+  int32_t control = -1;              // the one control the picture shows, else -1
   // A range reached past the picture and was cut (margins are clipped silently).
   bool rangeCut = false;
 };

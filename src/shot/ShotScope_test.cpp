@@ -38,7 +38,12 @@ TEST(ShotScope, ControlsRangesAndMarginsLandInThePicture) {
   };
   const Case cases[] = {
       {"the whole picture", {}, kIdentityOrientation, picture, picture, -1, false},
-      {"one control", {{u"\"OK\":Button"}}, kIdentityOrientation, picture, {10, 10, 90, 35}, 1,
+      {"one control",
+       {{u"\"OK\":Button"}},
+       kIdentityOrientation,
+       picture,
+       {10, 10, 90, 35},
+       1,
        false},
       {"the box round two controls",
        {{u"\"OK\":Button", u"\"Cancel\":Button"}},
@@ -103,11 +108,12 @@ TEST(ShotScope, ControlsRangesAndMarginsLandInThePicture) {
 TEST(ShotScope, ProblemsNameThePathOrTheRange) {
   const ControlSnapshot s = Sample();
   const Rect picture{0, 0, 300, 200};
-  const ResolvedScope none = ResolveShotScope({{u"\"OK\":Button", u"\"Apply\":Button"}}, s,
-                                              kIdentityOrientation, picture);
+  const ResolvedScope none =
+      ResolveShotScope({{u"\"OK\":Button", u"\"Apply\":Button"}}, s, kIdentityOrientation, picture);
   EXPECT_EQ(none.problem, ScopeProblem::kNoControl);
   EXPECT_EQ(none.path, u"\"Apply\":Button");
-  const ResolvedScope several = ResolveShotScope({{u"\"\":Edit"}}, s, kIdentityOrientation, picture);
+  const ResolvedScope several =
+      ResolveShotScope({{u"\"\":Edit"}}, s, kIdentityOrientation, picture);
   EXPECT_EQ(several.problem, ScopeProblem::kSeveralControls);
   EXPECT_EQ(several.candidates, (std::vector<uint32_t>{4, 5}));
   const ResolvedScope outside =

@@ -1,8 +1,7 @@
 // The picture view's painting and palettes.
-#include "view/PicWnd.h"
-
 #include "geometry/Rect_win.h"
 #include "ui/DeviceContext.h"
+#include "view/PicWnd.h"
 
 namespace {
 
@@ -33,7 +32,10 @@ void CPicWnd::DrawPicture(HDC dc, const RECT& clipRect) {
   GetClientRect(hwnd(), &client);
   RECT box = clipRect;
   if (GetClipBox(dc, &box) == ERROR) box = clipRect;
-  HBITMAP current = GetCurrentBitmap();
+  // With marks the document hands a marked copy, made once per change of picture or marks;
+  // without them the picture itself.
+  const PictureBitmap& shown = doc_.Shown();
+  HBITMAP current = shown ? shown.bitmap.get() : GetCurrentBitmap();
   if (current == nullptr) {
     FillSolid(dc, RectOf(client), m_crBack);
     return;
@@ -42,7 +44,7 @@ void CPicWnd::DrawPicture(HDC dc, const RECT& clipRect) {
   if (plan.drawPicture) {
     MemoryDc memDC(CreateCompatibleDC(dc));
     SelectGuard selectPicture(memDC.get(), current);
-    HPALETTE palette = GetCurrentPalette();
+    HPALETTE palette = shown ? shown.palette.get() : GetCurrentPalette();
     bool background = false;
     if (palette != nullptr) {
       HWND foreground = GetForegroundWindow();
