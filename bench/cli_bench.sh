@@ -10,6 +10,11 @@
 #      under 10 s in all), beside the same shots as one run with 100 --control/--out groups and
 #      beside 100 runs of `zephic --version`, the cost of starting a process under Wine.
 #
+#   3. The time elements without a window of their own add to a capture, per 1,000 elements:
+#      the walk of a window that draws a list of 100 items and describes them through its own
+#      accessible object (zephic_drawn_window), with and without --no-accessible (median of the
+#      same runs), and whether a list of 1,000 items fits the capture's time for elements.
+#
 #   bash bench/cli_bench.sh        (as root it installs missing Debian packages first)
 #
 # Environment: ZEPHIC_BUILD_DIR (default: build under the repository; the Windows build goes
@@ -29,11 +34,12 @@ echo "== building"
 cmake -S "$ROOT" -B "$BUILD/mingw" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release >"$BUILD/cli-bench-configure.log" 2>&1 || {
   tail -20 "$BUILD/cli-bench-configure.log"; exit 1; }
-cmake --build "$BUILD/mingw" --target zephic zephic_grid_window zephic_sample_window -j"$(nproc)" \
+cmake --build "$BUILD/mingw" --target zephic zephic_grid_window zephic_sample_window zephic_drawn_window -j"$(nproc)" \
   >"$BUILD/cli-bench-build.log" 2>&1 || { grep -E 'error' "$BUILD/cli-bench-build.log" | head -20; exit 1; }
 ZEPHIC="$BUILD/mingw/src/app/zephic.exe"
 GRID="$BUILD/mingw/src/cli/zephic_grid_window.exe"
 SAMPLE="$BUILD/mingw/src/cli/zephic_sample_window.exe"
+DRAWN="$BUILD/mingw/src/zephic_drawn_window.exe"
 
 WORK=$(mktemp -d)
 PIDS=()
@@ -109,6 +115,24 @@ START=$(now)
 for _ in $(seq 1 "$SHOTS"); do wine "$ZEPHIC" --version >/dev/null || exit 1; done
 echo "start $(( ($(now) - START) / 1000000 ))" >>"$WORK/shots.txt"
 
+echo "== $RUNS captures of a window describing 100 drawn items, with and without the elements"
+DRAWN_TITLE="ZEPHIC drawn 100"
+DRAWN_MANY="ZEPHIC drawn 1000"
+wine "$DRAWN" "$DRAWN_TITLE" 40 40 1800000 --items 100 >/dev/null 2>&1 &
+PIDS+=($!)
+wine "$DRAWN" "$DRAWN_MANY" 60 60 1800000 --items 1000 >/dev/null 2>&1 &
+PIDS+=($!)
+wait_listed "$DRAWN_TITLE"
+wait_listed "$DRAWN_MANY"
+for r in $(seq 1 "$RUNS"); do
+  wine "$ZEPHIC" capture --window "$DRAWN_TITLE" --timings --out "$WORK/drawn.png" \
+    --map "$WORK/drawn.json" >"$WORK/drawn-acc-$r.txt" || { echo "capture failed"; exit 1; }
+  wine "$ZEPHIC" capture --window "$DRAWN_TITLE" --timings --no-accessible \
+    --out "$WORK/drawn-no.png" >"$WORK/drawn-no-$r.txt" || { echo "capture failed"; exit 1; }
+done
+wine "$ZEPHIC" capture --window "$DRAWN_MANY" --timings --out "$WORK/many.png" \
+  --map "$WORK/many.json" >"$WORK/many.txt" || { echo "capture failed"; exit 1; }
+
 python3 - "$WORK" "$RUNS" "$SHOTS" <<'PY'
 import statistics, sys
 work, runs, shots = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
@@ -139,4 +163,25 @@ for name, label in (("grid", "1,000 controls"), ("sample", "sample (a dozen kind
           f"{'' if separate * 1000 / shots < 100 else '  (goal not met)'}")
 start = int(rows["start"][0]) / 1000
 print(f"{'zephic --version':<22}{start:>13.2f}{start * 1000 / shots:>9.1f}   (starting a process under Wine)")
+
+def walk(path):
+    for line in open(path):
+        name, ms, _ = line.split()
+        if name == "walk":
+            return float(ms)
+    return 0.0
+with_elements = statistics.median(walk(f"{work}/drawn-acc-{r}.txt") for r in range(1, runs + 1))
+without = statistics.median(walk(f"{work}/drawn-no-{r}.txt") for r in range(1, runs + 1))
+import json
+controls = json.load(open(f"{work}/drawn.json"))["controls"]
+elements = sum(1 for c in controls if c["class"].endswith("@acc"))
+print(f"\nElements without windows (a window describing {elements} drawn elements, median of {runs} runs)")
+print(f"walk with elements {with_elements:.2f} ms, with --no-accessible {without:.2f} ms")
+if elements:
+    print(f"added time per 1,000 elements: {(with_elements - without) * 1000 / elements:.0f} ms")
+many = json.load(open(f"{work}/many.json"))["controls"]
+many_elements = sum(1 for c in many if c["class"].endswith("@acc"))
+timed_out = any(c.get("accessible") == "timed out" for c in many)
+print(f"a list of 1,000 items: {many_elements} elements in {walk(f'{work}/many.txt'):.0f} ms"
+      f"{', past the capture time for elements (timed out)' if timed_out else ''}")
 PY

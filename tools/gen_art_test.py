@@ -340,7 +340,7 @@ class CommittedArtTest(unittest.TestCase):
     def test_strips_have_the_sizes_the_program_cuts_them_into(self):
         expected = {
             "toolbar.bmp": ((16, 15), 19, (304, 15)),
-            "controlkinds.bmp": ((16, 16), 27, (432, 16)),
+            "controlkinds.bmp": ((16, 16), 33, (528, 16)),
             "arrows.bmp": ((13, 13), 4, (52, 13)),
         }
         for output, (cell, count, size) in expected.items():
@@ -354,7 +354,7 @@ class CommittedArtTest(unittest.TestCase):
     def test_scaled_strips_have_the_cells_the_program_computes(self):
         expected = {
             "toolbar_150.bmp": (19 * 24, 23), "toolbar_200.bmp": (19 * 32, 30),
-            "controlkinds_150.bmp": (27 * 24, 24), "controlkinds_200.bmp": (27 * 32, 32),
+            "controlkinds_150.bmp": (33 * 24, 24), "controlkinds_200.bmp": (33 * 32, 32),
             "arrows_150.bmp": (4 * 20, 20), "arrows_200.bmp": (4 * 26, 26),
         }
         for output, size in expected.items():

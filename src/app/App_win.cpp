@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/MainFrame.h"
 #include "app/UiLanguage.h"
+#include "ui/HandlerFailures.h"
 #include "ui/ResourceLanguage.h"
 
 namespace {
@@ -27,12 +28,14 @@ void CZEPHICApp::ReadSettings() {
   g_dwOptions = settings_.m_dwOptions;
   g_crBkColor = settings_.m_crBkColor;
   g_nLanguage = settings_.m_nLanguage;
+  g_bAccessible = settings_.m_bAccessible;
 }
 
 void CZEPHICApp::WriteSettings() {
   settings_.m_dwOptions = g_dwOptions;
   settings_.m_crBkColor = g_crBkColor;
   settings_.m_nLanguage = g_nLanguage;
+  settings_.m_bAccessible = g_bAccessible;
   WriteSettingsTo(settings_, settingsKey_);
 }
 
@@ -56,6 +59,10 @@ BOOL CZEPHICApp::InitInstance() {
   // The manifest already asks for per-monitor awareness; this only matters where it is
   // ignored. Failure (Wine answers error 87) changes nothing.
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+  // A handler that fails is told to the user of the window program (never on the command line,
+  // where nobody may be there to answer a box).
+  SetHandlerFailureNotices(true);
 
   // The frame places itself, sizes its splitter and colours its view from the settings.
   ReadSettings();

@@ -34,6 +34,9 @@ bool StatusBarVisible(const CommandState& s) {
 bool RectSelVisible(const CommandState& s) {
   return s.rectSelVisible;
 }
+bool AccessibleOn(const CommandState& s) {
+  return s.accessibleOn;
+}
 
 bool ControlSelected(const CommandState& s) {
   return s.hasPicture && s.controlSelected;

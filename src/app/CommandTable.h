@@ -17,6 +17,7 @@ struct CommandState {
   bool controlSelected = false;  // the tree has a selected control
   bool controlMarked = false;    // a mark is on the selected control
   bool hasMarks = false;         // the picture carries marks
+  bool accessibleOn = false;     // captures list the elements without a window of their own
 };
 
 using CommandPredicate = bool (*)(const CommandState&);
@@ -45,4 +46,5 @@ bool RectSelVisible(const CommandState&);
 bool ControlSelected(const CommandState&);  // a picture and a control of it chosen in the tree
 bool ControlMarked(const CommandState&);    // ... with a mark on that control
 bool MarksHeld(const CommandState&);        // a picture with marks
+bool AccessibleOn(const CommandState&);
 }  // namespace command_rules

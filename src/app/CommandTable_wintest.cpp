@@ -49,6 +49,7 @@ TEST(CommandTable, PictureAndRangeCommandsFollowWhatIsHeld) {
       // always
       {ID_CAPTURE, true, true, true},       {ID_OPEN, true, true, true},
       {ID_OPTIONS, true, true, true},       {ID_HELP_CONTENTS, true, true, true},
+      {ID_CAPTURE_ACCESSIBLE, true, true, true},
       {ID_APP_ABOUT, true, true, true},     {ID_APP_EXIT, true, true, true},
       {ID_SELECT_THIS_CONTROL, true, true, true}, {ID_RECTSEL_WINDOW, true, true, true},
       {ID_VIEW_TOOLBAR, true, true, true},  {ID_VIEW_STATUS_BAR, true, true, true},
@@ -120,7 +121,7 @@ TEST(CommandTable, UndoPasteAndPreviousRangeFollowTheirOwnState) {
   }
 }
 
-TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
+TEST(CommandTable, OnlyTheViewCommandsAndTheElementsSwitchShowChecks) {
   struct Case {
     const char* name;
     int id;
@@ -131,6 +132,8 @@ TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
       {"status bar", ID_VIEW_STATUS_BAR, [](CommandState& s) { s.statusBarVisible = true; }},
       {"selection-frame window", ID_RECTSEL_WINDOW,
        [](CommandState& s) { s.rectSelVisible = true; }},
+      {"elements without windows", ID_CAPTURE_ACCESSIBLE,
+       [](CommandState& s) { s.accessibleOn = true; }},
   };
   CommandState allVisible;
   for (const Case& c : cases) c.set(allVisible);
@@ -155,7 +158,7 @@ TEST(CommandTable, OnlyTheViewCommandsShowChecks) {
   everything.controlSelected = everything.controlMarked = everything.hasMarks = true;
   for (const CMainFrame::FrameCommand& command : CMainFrame::Commands()) {
     if (command.id == ID_VIEW_TOOLBAR || command.id == ID_VIEW_STATUS_BAR ||
-        command.id == ID_RECTSEL_WINDOW) {
+        command.id == ID_RECTSEL_WINDOW || command.id == ID_CAPTURE_ACCESSIBLE) {
       continue;
     }
     SCOPED_TRACE(command.id);

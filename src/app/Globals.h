@@ -10,3 +10,6 @@ inline uint32_t g_dwOptions = 0;
 inline uint32_t g_crBkColor = 0;
 // Language of the interface, a UiLanguageChoice (app/UiLanguage.h); read at start-up only.
 inline uint32_t g_nLanguage = 0;
+// Not 0: captures list the elements without a window of their own that the windows' accessible
+// objects describe.
+inline uint32_t g_bAccessible = 1;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/FrameTestSupport.h"
 #include "image/Bytes.h"
@@ -17,6 +18,8 @@
 #include "transfer/Clipboard.h"
 #include "transfer/ClipboardTestSupport.h"
 #include "ui/DeviceContext.h"
+#include "ui/MessageBoxAnswerer.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -74,6 +77,8 @@ bool AddressSpaceLimited() { return GetEnvironmentVariableW(L"ZEPHIC_TEST_ADDRES
 TEST(HugePicture, SixteenThousandSquareAt32BitsWorksOrIsRefusedKeepingThePrevious) {
   const bool limited = AddressSpaceLimited();
   TestFrame t;
+  // A command refused for want of memory says so; one that works says nothing.
+  MessageBoxAnswerer answerer;
   CPicWnd& view = t.frame->View();
   t.frame->AdoptPicture(GdiBitmap(CreateBitmap(8, 8, 1, 32, nullptr)), L"File", 26);
   const HBITMAP previous = view.GetPictureBitmap();
@@ -82,6 +87,7 @@ TEST(HugePicture, SixteenThousandSquareAt32BitsWorksOrIsRefusedKeepingThePreviou
   const bool pasted = view.GetPictureBitmap() != previous;
   if (!pasted) {
     EXPECT_TRUE(limited) << "refused without a limit";
+    EXPECT_EQ(answerer.Texts().size(), 1u) << "the refused paste is told";
     EXPECT_EQ(view.GetPictureRect(), (Rect{0, 0, 8, 8}));
     EXPECT_EQ(view.GetCurrentBitmap(), previous);
     view.SetRange(Rect{1, 2, 5, 3});
@@ -108,6 +114,7 @@ TEST(HugePicture, SixteenThousandSquareAt32BitsWorksOrIsRefusedKeepingThePreviou
   const bool turned = view.GetCurrentBitmap() != view.GetPictureBitmap();
   if (!turned) {
     EXPECT_TRUE(limited) << "refused without a limit";
+    EXPECT_EQ(answerer.Texts(), std::vector<std::wstring>{LoadResString(IDS_TRANSFORM_FAILED)});
     EXPECT_EQ(view.GetControlRect(), (Rect{0, 0, kSide, kSide})) << "orientation unchanged";
     EXPECT_EQ(PixelOf(view.GetCurrentBitmap(), kSide - 1, 0), HugeColor(kSide - 1, 0));
     EXPECT_FALSE(IsWindowVisible(t.frame->ProgressBar()));
@@ -128,4 +135,5 @@ TEST(HugePicture, SixteenThousandSquareAt32BitsWorksOrIsRefusedKeepingThePreviou
   ASSERT_TRUE(t.frame->ExecuteCommand(ID_UNDO));
   EXPECT_EQ(view.GetCurrentBitmap(), view.GetPictureBitmap());
   EXPECT_EQ(PixelOf(view.GetCurrentBitmap(), kSide - 1, 0), HugeColor(kSide - 1, 0));
+  EXPECT_TRUE(answerer.Texts().empty());
 }

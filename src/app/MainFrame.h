@@ -64,6 +64,8 @@ class CMainFrame : public Window {
 
   // The capture session.
   void OnCapture();
+  // Turns the listing of elements without a window of their own on or off for later captures.
+  void OnCaptureAccessible();
   void CaptureWindow(HWND target);
   void SelectControlAt(int x, int y);
   UINT_PTR CaptureTimer() const { return m_nCaptureTimer; }
@@ -102,8 +104,10 @@ class CMainFrame : public Window {
   void SavePictureAs(TransferScope scope);
   // The part of SavePictureAs after the dialog: writes the scope's picture to `path` as PNG or
   // BMP by its extension, or with the extension of the type chosen in the dialog appended
-  // (PlanPictureSave). False when nothing could be written.
-  bool SavePictureTo(TransferScope scope, const std::wstring& path, PictureFileType chosenType);
+  // (PlanPictureSave). False when nothing could be written, with the system's reason in
+  // `error` when it is given; an earlier file of that name is then as it was.
+  bool SavePictureTo(TransferScope scope, const std::wstring& path, PictureFileType chosenType,
+                     DWORD* error = nullptr);
   int CopySizeText(const Rect& rect);
   // The control map of the scope: asks for a path, then writes JSON or HTML by the chosen
   // filter (by the extension of `path` for SaveControlMapTo). False when nothing was written.

@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "capture/CapSel.h"
 #include "capture/CaptureOptions.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "resource.h"
 #include "ui/ProgramMessage.h"
@@ -67,19 +68,30 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   if (id != m_nCaptureTimer || m_nCaptureTimer == 0) return;
   KillTimer(hwnd(), m_nCaptureTimer);
   m_nCaptureTimer = 0;
-  if (m_hCaptureTarget != nullptr && IsWindow(m_hCaptureTarget)) CaptureWindow(m_hCaptureTarget);
+  if (m_hCaptureTarget != nullptr) CaptureWindow(m_hCaptureTarget);
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
 }
 
 void CMainFrame::OnHotKey() {
-  if (m_hCaptureTarget != nullptr && IsWindow(m_hCaptureTarget)) CaptureWindow(m_hCaptureTarget);
+  if (m_hCaptureTarget != nullptr) CaptureWindow(m_hCaptureTarget);
   if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
   UnregisterHotKey(hwnd(), kCaptureHotKeyId);
 }
 
+void CMainFrame::OnCaptureAccessible() { g_bAccessible = g_bAccessible != 0 ? 0 : 1; }
+
 void CMainFrame::CaptureWindow(HWND target) {
   LiveWindowSource windows;
-  m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  LiveElementSource elements;
+  const bool captured = g_bAccessible != 0
+                            ? m_document.Capture(target, DrawCursorFlag() == 1, windows, elements)
+                            : m_document.Capture(target, DrawCursorFlag() == 1, windows);
+  if (!captured) {
+    // Told on the restored frame, beside the picture that stays.
+    if (IsIconic(hwnd())) ShowWindow(hwnd(), SW_RESTORE);
+    ShowProgramMessage(hwnd(), IsWindow(target) ? IDS_CAPTURE_FAILED : IDS_CAPTURE_WINDOW_GONE, {});
+    return;
+  }
   m_view.OnNewPicture();
   m_wndTree.FillFromSnapshot(m_document.Snapshot());
   if (m_wndTree.RootItem() != nullptr) {

@@ -2,6 +2,7 @@
 // loops that run a command, update the menus and update the toolbar from that table.
 #include "app/MainFrame.h"
 
+#include "app/Globals.h"
 #include "resource.h"
 #include "transfer/Clipboard.h"
 
@@ -38,6 +39,7 @@ const CMainFrame::FrameCommand CMainFrame::kCommands[] = {
     // Capture
     {ID_CAPTURE, &CMainFrame::OnCapture, Always, nullptr},
     {ID_OPTIONS, &CMainFrame::OnOptions, Always, nullptr},
+    {ID_CAPTURE_ACCESSIBLE, &CMainFrame::OnCaptureAccessible, Always, AccessibleOn},
     // Convert
     {ID_COLOR_1BIT, &CMainFrame::OnColor1Bit, PictureHeld, nullptr},
     {ID_COLOR_4BITS, &CMainFrame::OnColor4Bits, PictureHeld, nullptr},
@@ -117,6 +119,7 @@ CommandState CMainFrame::CurrentCommandState() const {
     state.controlMarked = m_document.HasMarksOn(static_cast<int32_t>(*control));
   }
   state.hasMarks = m_document.HasMarks();
+  state.accessibleOn = g_bAccessible != 0;
   // The clipboard is opened briefly for each update.
   state.clipboardHasDib = ClipboardOffersPicture();
   return state;

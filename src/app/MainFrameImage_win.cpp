@@ -6,6 +6,7 @@
 #include "image/IndexedConvert.h"
 #include "image/Progress.h"
 #include "resource.h"
+#include "ui/ProgramMessage.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int CMainFrame::ConvertColorDepth(int bits, std::span<const uint8_t> fixedPalett
     made = m_document.Convert(bits, fixedPalette, &progress);
   }
   ShowPictureFacts();
+  if (!made && m_document.HasPicture()) ShowProgramMessage(hwnd(), IDS_CONVERT_FAILED, {});
   return made ? 1 : 0;
 }
 
@@ -81,10 +83,16 @@ void CMainFrame::TransformPicture(PictureTransform transform) {
   EnsureProgressBar();
   Rect carried = m_view.GetRange();
   const bool carry = !carried.IsEmpty() && m_document.MapRectToCapture(carried);
+  bool made = false;
   {
     BusyScope busy(m_wndProgress);
     ProgressBarSink progress(m_wndProgress);
-    (void)m_document.Transform(transform, &progress);  // a refused transform changes nothing
+    made = m_document.Transform(transform, &progress);
+  }
+  if (!made) {
+    // A refused transform changes nothing: the picture, its orientation and the range stay.
+    if (m_document.HasPicture()) ShowProgramMessage(hwnd(), IDS_TRANSFORM_FAILED, {});
+    return;
   }
   // The shown area follows the new orientation (which also empties the range); a range that
   // could be carried is then put back on the same picture content.

@@ -35,7 +35,10 @@ void CMainFrame::NoteScopeUsed(TransferScope scope) {
 void CMainFrame::CopyPictureToClipboard(TransferScope scope) {
   GlobalMemory block = m_document.CropToGlobal(ScopeRect(scope));
   NoteScopeUsed(scope);
-  if (!block) return;
+  if (!block) {
+    if (m_document.HasPicture()) ShowProgramMessage(hwnd(), IDS_COPY_FAILED, {});
+    return;
+  }
   ReportClipboardResult(hwnd(), PutPictureOnClipboard(hwnd(), std::move(block)));
 }
 
@@ -45,18 +48,18 @@ void CMainFrame::SavePictureAs(TransferScope scope) {
   if (!choice) return;
   settings_.m_dwSaveType = static_cast<uint32_t>(choice->type);
   const std::wstring& path = choice->path;
-  if (!SavePictureTo(scope, path, choice->type)) {
-    // The writer reports no reason of its own; the system's last error says what went wrong.
-    ShowProgramMessage(hwnd(), IDS_SAVE_FAILED, path);
+  DWORD error = 0;
+  if (!SavePictureTo(scope, path, choice->type, &error)) {
+    ShowProgramMessage(hwnd(), IDS_SAVE_FAILED, path + L"\n" + SystemErrorMessage(error));
   }
 }
 
 bool CMainFrame::SavePictureTo(TransferScope scope, const std::wstring& chosen,
-                               PictureFileType chosenType) {
+                               PictureFileType chosenType, DWORD* error) {
   const PictureSavePlan plan = PlanPictureSave(ToU16(chosen), chosenType);
   const std::wstring path = ToWide(plan.path);
   HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-  const bool written = m_document.SaveCrop(ScopeRect(scope), path, plan.type);
+  const bool written = m_document.SaveCrop(ScopeRect(scope), path, plan.type, error);
   NoteScopeUsed(scope);
   m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));
   SetCursor(previous);
@@ -72,10 +75,12 @@ int CMainFrame::CopySizeText(const Rect& rect) {
 
 void CMainFrame::PastePicture() {
   WindowDc dc(hwnd());
-  bool busy = false;
-  GdiBitmap bitmap = BitmapFromClipboard(hwnd(), dc.get(), busy);
-  if (busy) ReportClipboardResult(hwnd(), ClipboardResult::kBusy);
-  if (!bitmap) return;
+  PasteProblem problem = PasteProblem::kNone;
+  GdiBitmap bitmap = BitmapFromClipboard(hwnd(), dc.get(), problem);
+  if (!bitmap) {
+    ReportPasteProblem(hwnd(), problem);  // the picture held stays
+    return;
+  }
   AdoptPicture(std::move(bitmap), LoadResString(IDS_CLIPBOARD_ROOT).c_str(), CTLKIND_CLIPBOARD);
 }
 

@@ -18,6 +18,7 @@
 #include "transfer/PngReader.h"
 #include "ui/DeviceContext.h"
 #include "ui/MessageBoxAnswerer.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -268,12 +269,13 @@ TEST(PasteOpenDrop, MalformedInputLeavesThePreviousPicture) {
   struct Case {
     const char* name;
     std::vector<uint8_t> block;
+    UINT message = IDS_PASTE_UNREADABLE;  // what the user is told
   };
   std::vector<Case> cases;
   cases.push_back({"cut short by one byte", {good.data(), good.data() + good.size() - 1}});
   std::vector<uint8_t> spoiled(good.data(), good.data() + good.size());
   StoreI32(&spoiled[4], 0x40000000);
-  cases.push_back({"absurd width", spoiled});
+  cases.push_back({"absurd width", spoiled, IDS_PASTE_TOO_LARGE});  // 19 GB of rows
   spoiled.assign(good.data(), good.data() + good.size());
   StoreU16(&spoiled[14], 2);
   cases.push_back({"2 bits per pixel", spoiled});
@@ -290,8 +292,10 @@ TEST(PasteOpenDrop, MalformedInputLeavesThePreviousPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PutRawDib(c.block.data(), c.block.size());
+    MessageBoxAnswerer answerer;
     t.frame->PastePicture();
     EXPECT_EQ(t.frame->View().GetPictureBitmap(), before);
+    EXPECT_EQ(answerer.Texts(), std::vector<std::wstring>{LoadResString(c.message)});
   }
   // A file that is no bitmap, and one that is gone: each named in a message.
   const std::wstring junk = TempFilePath(L"zephic-junk.bmp");

@@ -87,6 +87,48 @@ TEST(MainFrame, PlacementKeepsTheSavedFrameOnTheScreenArea) {
   }
 }
 
+// The selection-frame window opened with the frame, as a start with it shown opens it: a corner
+// saved beyond the screen puts its far edges on the far edges of the view's work area.
+TEST(MainFrame, SelectionFrameSavedBeyondTheScreenOpensAgainstItsFarEdges) {
+  struct Case {
+    const char* name;
+    Point saved;
+    bool right, bottom;  // whether that far edge is the one it must touch
+  };
+  const Case cases[] = {
+      {"beyond both edges", {5000, 3000}, true, true},
+      {"beyond the right edge", {5000, 40}, true, false},
+      {"below the bottom edge", {40, 3000}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings settings;
+    settings.m_rcMainWnd = Rect{0, 0, 640, 480};
+    settings.m_ptSelDlg = c.saved;
+    settings.m_nSplitterPos = 100;
+    settings.m_crBkColor = 0xFFFFFF;
+    settings.m_dwDispBits = kDispBitRectSelVisible;
+    TestFrame t(&settings);
+    const HWND frame = t.frame->View().GetRectSelWindow();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(IsWindowVisible(frame));
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(t.frame->View().hwnd(), MONITOR_DEFAULTTONEAREST),
+                                &info));
+    RECT placed{};
+    GetWindowRect(frame, &placed);
+    if (c.right)
+      EXPECT_EQ(placed.right, info.rcWork.right);
+    else
+      EXPECT_EQ(placed.left, c.saved.x);
+    if (c.bottom)
+      EXPECT_EQ(placed.bottom, info.rcWork.bottom);
+    else
+      EXPECT_EQ(placed.top, c.saved.y);
+  }
+}
+
 TEST(MainFrame, MenusHoldEveryCommandInOrder) {
   TestFrame t;
   std::wstring menus;
@@ -102,6 +144,7 @@ TEST(MainFrame, MenusHoldEveryCommandInOrder) {
       L"    選択したコントロール(&C) 32851\n    選択した範囲(&R) 32852\n  貼り付け(&P) 32832\n"
       L"  元に戻す(&U) 32820\n  カーソル貼り付け(&P) 32838\n  前回の範囲を選択(&V) 32853\n"
       L"キャプチャ(&D) -1\n  キャプチャの実行(&D) 32772\n  オプション(&O) 32831\n"
+      L"  ウィンドウのない要素も記録(&E) 32880\n"
       L"変換(&C) -1\n  色数変更(&C) -1\n    1Bit(モノクロ) 32815\n    4Bits(16色) 32816\n"
       L"    4Bits(固定16色) 32821\n    8Bits(256色) 32817\n    16Bits 32818\n    24Bits 32819\n"
       L"  グレイスケール(&G) 32822\n  ネガ(&N) 32824\n  反転 -1\n    上下反転(&J) 32825\n"

@@ -17,9 +17,10 @@ enum RecordIndex {
   kBkColor,
   kSaveType,
   kLanguage,
+  kAccessible,
 };
 
-constexpr std::array<SettingRecord, 12> kRecords{{
+constexpr std::array<SettingRecord, 13> kRecords{{
     {"Window", "MainLeft", 0},
     {"Window", "MainTop", 0},
     {"Window", "MainWidth", 640},
@@ -32,6 +33,7 @@ constexpr std::array<SettingRecord, 12> kRecords{{
     {"Option", "BkColor", 0xFFFFFF},
     {"Option", "SaveType", 0},
     {"Option", "Language", 0},
+    {"Option", "Accessible", 1},
 }};
 
 // Values are stored as 32-bit words; the flags and the colour keep their bits either way.
@@ -44,7 +46,7 @@ uint32_t AsBits(int32_t stored) {
 
 }  // namespace
 
-const std::array<SettingRecord, 12>& SettingRecords() {
+const std::array<SettingRecord, 13>& SettingRecords() {
   return kRecords;
 }
 
@@ -67,6 +69,7 @@ Settings LoadSettings(ProfileStore& store) {
   s.m_crBkColor = AsBits(values[kBkColor]);
   s.m_dwSaveType = AsBits(values[kSaveType]);
   s.m_nLanguage = AsBits(values[kLanguage]);
+  s.m_bAccessible = AsBits(values[kAccessible]);
   return s;
 }
 
@@ -84,6 +87,7 @@ void SaveSettings(const Settings& s, ProfileStore& store) {
       AsStored(s.m_crBkColor),
       AsStored(s.m_dwSaveType),
       AsStored(s.m_nLanguage),
+      AsStored(s.m_bAccessible),
   };
   for (size_t i = 0; i < kRecords.size(); ++i) {
     store.SetInt(kRecords[i].section, kRecords[i].name, values[i]);

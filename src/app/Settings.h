@@ -1,8 +1,8 @@
 #pragma once
-// The persisted settings (the ten of old, then the save type and the language of the
-// interface): where each lives in the profile, its default, and loading and saving them through
-// a profile store in one fixed order. The registry adapter only has to
-// implement ProfileStore.
+// The persisted settings (the ten of old, then the save type, the language of the interface
+// and whether captures ask for elements without a window of their own): where each lives in
+// the profile, its default, and loading and saving them through a profile store in one fixed
+// order. The registry adapter only has to implement ProfileStore.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +18,7 @@ struct Settings {
   uint32_t m_crBkColor = 0;    // background of the picture view, a COLORREF
   uint32_t m_dwSaveType = 0;   // the file type last chosen in the save dialog (PictureFileType)
   uint32_t m_nLanguage = 0;    // language of the interface, a UiLanguageChoice (app/UiLanguage.h)
+  uint32_t m_bAccessible = 1;  // not 0: captures list the elements accessible objects describe
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -32,7 +33,7 @@ struct SettingRecord {
 };
 
 // The records in the order they are read and written.
-const std::array<SettingRecord, 12>& SettingRecords();
+const std::array<SettingRecord, 13>& SettingRecords();
 
 class ProfileStore {
  public:

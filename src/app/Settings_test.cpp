@@ -55,7 +55,7 @@ TEST(Settings, FirstStartReadsEveryValueInOrderWithItsDefault) {
       {"Window", "MainHeight", 480},   {"Window", "SelLeft", 0},   {"Window", "SelTop", 0},
       {"Window", "SplitterPos", 100},  {"Window", "DispBits1", 1}, {"Option", "OptionDW1", 0},
       {"Option", "BkColor", 0xFFFFFF}, {"Option", "SaveType", 0},
-      {"Option", "Language", 0}};
+      {"Option", "Language", 0},       {"Option", "Accessible", 1}};
   EXPECT_EQ(store.reads, expected);
   EXPECT_EQ(s.m_rcMainWnd, (Rect{0, 0, 640, 480}));
   EXPECT_EQ(s.m_ptSelDlg, (Point{0, 0}));
@@ -64,6 +64,7 @@ TEST(Settings, FirstStartReadsEveryValueInOrderWithItsDefault) {
   EXPECT_EQ(s.m_dwOptions, 0u);
   EXPECT_EQ(s.m_crBkColor, 0xFFFFFFu);
   EXPECT_EQ(s.m_dwSaveType, 0u) << "PNG";
+  EXPECT_EQ(s.m_bAccessible, 1u) << "elements are asked for until turned off";
 }
 
 TEST(Settings, StoredSizeIsAddedToTheStoredCorner) {
@@ -115,6 +116,7 @@ TEST(Settings, SaveWritesEveryValueInOrderWithTheDerivedSize) {
   s.m_crBkColor = 0x00C0C0C0;
   s.m_dwSaveType = 1;
   s.m_nLanguage = 2;
+  s.m_bAccessible = 0;
   FakeStore store;
   store.failWrites = true;  // a failed write does not stop the others
   SaveSettings(s, store);
@@ -129,7 +131,8 @@ TEST(Settings, SaveWritesEveryValueInOrderWithTheDerivedSize) {
                                    {"Option", "OptionDW1", INT32_MIN + 1},
                                    {"Option", "BkColor", 0x00C0C0C0},
                                    {"Option", "SaveType", 1},
-                                   {"Option", "Language", 2}};
+                                   {"Option", "Language", 2},
+                                   {"Option", "Accessible", 0}};
   EXPECT_EQ(store.writes, expected);
 }
 
@@ -143,6 +146,7 @@ TEST(Settings, WhatIsSavedLoadsBackUnchanged) {
   s.m_crBkColor = 0x00FF8000;
   s.m_dwSaveType = 1;
   s.m_nLanguage = 1;
+  s.m_bAccessible = 0;
   FakeStore store;
   SaveSettings(s, store);
   EXPECT_EQ(LoadSettings(store), s);

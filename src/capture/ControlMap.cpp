@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture/ControlElements.h"
 #include "capture/ControlPath.h"
 #include "text/MarkupText.h"
 #include "geometry/TextFormat.h"
@@ -136,6 +137,7 @@ void AppendUrlPart(std::u16string& out, const std::u16string& part) {
 }  // namespace
 
 std::string_view ControlKindName(ControlKind kind) {
+  if (const std::string_view element = ElementKindName(kind); !element.empty()) return element;
   if (kind < 0 || kind >= kControlKindCount) return kKindNames[0];
   return kKindNames[kind];
 }
@@ -188,6 +190,8 @@ ControlMap BuildControlMap(const ControlSnapshot& snapshot, const OrientationMap
     entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
+    entry.state = item.state;
+    entry.elementsTimedOut = item.elementsTimedOut;
     // Both edges lie inside the scope, so the moved edges fit 32 bits.
     entry.rect = Rect{static_cast<int32_t>(int64_t{inside.left} - scope.left),
                       static_cast<int32_t>(int64_t{inside.top} - scope.top),
@@ -216,6 +220,8 @@ ControlMap SnapshotControlMap(const ControlSnapshot& snapshot) {
     entry.ids = ids[i];
     entry.kind = item.kind;
     SplitControlItemText(item.text, entry.caption, entry.className);
+    entry.state = item.state;
+    entry.elementsTimedOut = item.elementsTimedOut;
     entry.rect = LookupControlRect(snapshot, item.entry);
     map.entries.push_back(std::move(entry));
   }
@@ -243,9 +249,31 @@ std::string ControlMapJson(const ControlMap& map) {
     AppendJsonString(out, e.caption);
     out += ", \"class\": ";
     AppendJsonString(out, e.className);
-    out += ", \"rect\": " + RectJson(e.rect) + "}";
+    out += ", \"rect\": " + RectJson(e.rect);
+    AppendElementFieldsJson(out, e.state, e.elementsTimedOut);
+    out += "}";
   }
-  out += first ? "]\n}\n" : "\n  ]\n}\n";
+  out += first ? "]" : "\n  ]";
+  // Marks only where there are any, so an unmarked picture's map keeps its bytes.
+  if (!map.legend.empty()) {
+    out += ",\n  \"marks\": [";
+    bool firstMark = true;
+    for (const LegendEntry& m : map.legend) {
+      out += firstMark ? "\n" : ",\n";
+      firstMark = false;
+      out += "    {\"label\": ";
+      AppendJsonString(out, Utf16FromUtf8(m.label));
+      out += Format(", \"index\": %d, \"path\": ", m.control);
+      AppendJsonString(out, m.path);
+      out += ", \"kind\": ";
+      AppendJsonString(out, Utf16FromUtf8(m.kind));
+      out += ", \"caption\": ";
+      AppendJsonString(out, m.caption);
+      out += ", \"rect\": " + RectJson(m.rect) + ", \"badge\": " + RectJson(m.badge) + "}";
+    }
+    out += "\n  ]";
+  }
+  out += "\n}\n";
   return out;
 }
 
@@ -272,6 +300,7 @@ std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl
       "</title>\n<style>\ntable { border-collapse: collapse; }\n"
       "th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }\n"
       ":target { background: #ffe680; }\n"
+      ".legend { list-style: none; padding: 0; }\n"
       ".picture { position: relative; margin: 0 0 1em; }\n"
       ".picture img { display: block; }\n"
       ".picture a { position: absolute; box-sizing: border-box; }\n"
@@ -296,7 +325,26 @@ std::string ControlMapHtml(const ControlMap& map, std::u16string_view pictureUrl
     AppendHtmlText(out, label);
     out += "\"></a>\n";
   }
-  out += "</div>\n<map name=\"controls\">\n";
+  out += "</div>\n";
+  // The numbered marks' legend, each line leading to its control's row below.
+  if (!map.legend.empty()) {
+    out += "<ol class=\"legend\">\n";
+    for (const LegendEntry& m : map.legend) {
+      out += "<li><b>";
+      AppendHtmlText(out, Utf16FromUtf8(m.label));
+      out += "</b> ";
+      if (m.control >= 0) out += Format("<a href=\"#control-%d\">", m.control);
+      AppendHtmlText(out, m.caption.empty() ? m.description : m.caption);
+      if (m.control >= 0) out += "</a>";
+      if (!m.caption.empty() && !m.description.empty()) {
+        out += " \xE2\x80\x94 ";
+        AppendHtmlText(out, m.description);
+      }
+      out += "</li>\n";
+    }
+    out += "</ol>\n";
+  }
+  out += "<map name=\"controls\">\n";
   // The first area that contains a point wins; in reverse preorder every control comes before
   // the controls that contain it.
   for (auto it = map.entries.rbegin(); it != map.entries.rend(); ++it) {

@@ -19,6 +19,7 @@
 #include "capture/ControlSnapshot.h"
 #include "geometry/OrientationMapping.h"
 #include "geometry/Rect.h"
+#include "marks/MarkLegend.h"
 
 struct ControlMapEntry {
   uint32_t index = 0;   // preorder index in the snapshot (the root is 0)
@@ -29,7 +30,9 @@ struct ControlMapEntry {
   ControlKind kind = CTLKIND_WINDOW;
   std::u16string caption;
   std::u16string className;
-  Rect rect;  // in the saved picture's pixels, never empty
+  Rect rect;                      // in the saved picture's pixels, never empty
+  uint32_t state = 0;             // an element's kControl* states
+  bool elementsTimedOut = false;  // the window's elements were left out for lack of time
 };
 
 struct ControlMap {
@@ -39,6 +42,7 @@ struct ControlMap {
   std::u16string window;                 // the captured window's caption (the root's)
   int32_t control = -1;  // preorder index of the control the picture shows; -1 for the whole
                          // picture or a range
+  std::vector<LegendEntry> legend;  // the numbered marks drawn into the picture, in order
 };
 
 // The format version the JSON carries; raised when a field changes meaning.

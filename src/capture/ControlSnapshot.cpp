@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "capture/ControlElements.h"
 #include "capture/ControlItemText.h"
 #include "geometry/ScreenGeometry.h"
 
@@ -57,10 +58,8 @@ struct PendingChain {
   int32_t parentItem = 0;
 };
 
-}  // namespace
-
-ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
-                               const Rect& screenArea) {
+ControlSnapshot WalkControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                             ElementRecorder* elements) {
   // Monitors left of or above the primary one give the screen area negative coordinates. The
   // clip keeps the capture offset and every moved edge inside 32 bits whatever the caller
   // passes.
@@ -79,6 +78,8 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
   snapshot.controlRects.push_back(ScreenToPicture(grabbed, grabbed));
   snapshot.items.push_back(ControlItem{-1, ControlItemText(rootCaption, rootClass),
                                        ControlKindOf(rootClass, 0, true), 0});
+  if (elements != nullptr && !desktopCapture)
+    elements->Record(snapshot, target, 0, grabbed, grabbed);
 
   // A live hierarchy can be reordered while it is walked, and a sibling chain can then lead
   // back to a window already met. No window is looked at twice, so such a chain ends there
@@ -110,6 +111,10 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
         ControlItem{parentItem, ControlItemText(recordable->caption, recordable->className),
                     ControlKindOf(recordable->className, recordable->style, false), entry,
                     recordable->controlId});
+    if (elements != nullptr) {
+      elements->Record(snapshot, window, static_cast<int32_t>(entry), recordable->visiblePart,
+                       grabbed);
+    }
 
     // Below the root, a hidden topmost child hides all its siblings too.
     const WindowId firstChild = windows.FirstChild(window);
@@ -118,6 +123,19 @@ ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
     }
   }
   return snapshot;
+}
+
+}  // namespace
+
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
+                               const Rect& screenArea) {
+  return WalkControls(windows, target, screenArea, nullptr);
+}
+
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                               ElementSource& elements, const ElementLimits& limits) {
+  ElementRecorder recorder(elements, limits);
+  return WalkControls(windows, target, screenArea, &recorder);
 }
 
 Rect LookupControlRect(const ControlSnapshot& snapshot, uint32_t index) {

@@ -2,9 +2,10 @@
 // The control snapshot: every visible control of a captured window with its rectangle, text
 // and kind, kept as a flat rectangle table and as the tree items that mirror it.
 //
-// Entry i of the table and item i of the list describe the same window: entry 0 and item 0
+// Entry i of the table and item i of the list describe the same control: entry 0 and item 0
 // are the captured window itself, the rest follow in depth-first preorder of the window
-// hierarchy (a window, its recorded descendants, then its next recorded sibling). Rectangles
+// hierarchy (a window, its elements without a window of their own, its recorded descendants,
+// then its next recorded sibling). Rectangles
 // are in capture coordinates: screen coordinates moved by the capture offset, so that (0, 0)
 // is the top-left corner of the grabbed part of the target.
 
@@ -13,15 +14,25 @@
 #include <vector>
 
 #include "capture/ControlKind.h"
+#include "capture/ElementSource.h"
 #include "capture/WindowSource.h"
 #include "geometry/Rect.h"
 
+// The states of an element that a manual may need to mention.
+inline constexpr uint32_t kControlDisabled = 1u << 0;
+inline constexpr uint32_t kControlChecked = 1u << 1;  // checked, or a button held pressed
+inline constexpr uint32_t kControlSelected = 1u << 2;
+inline constexpr uint32_t kControlFocused = 1u << 3;
+
 struct ControlItem {
   int32_t parent = -1;  // index of the parent item in the list; -1 for the root
-  std::u16string text;  // "caption":class
+  std::u16string text;  // "caption":class for a window, "name":kind@acc for an element
   ControlKind kind = CTLKIND_WINDOW;
-  uint32_t entry = 0;  // the tree item's data: the index of its rectangle in the table
+  uint32_t entry = 0;     // the tree item's data: the index of its rectangle in the table
   int32_t controlId = 0;  // a child window's control identifier; 0 for the root and for none
+  bool element = false;   // drawn by its window, known from its accessible object
+  uint32_t state = 0;     // an element's kControl* states
+  bool elementsTimedOut = false;  // a window whose elements are left out for lack of time
   friend bool operator==(const ControlItem&, const ControlItem&) = default;
 };
 
@@ -41,6 +52,12 @@ struct ControlSnapshot {
 // The walk keeps its own stack, so hierarchies of any depth cannot exhaust the thread's stack.
 ControlSnapshot RecordControls(const WindowSource& windows, WindowId target,
                                const Rect& screenArea);
+
+// The same walk, with each recorded window's elements without a window of their own (asked of
+// `elements` within `limits`) placed under it before its child windows. The desktop window of
+// a desktop capture is not asked: its children are all windows.
+ControlSnapshot RecordControls(const WindowSource& windows, WindowId target, const Rect& screenArea,
+                               ElementSource& elements, const ElementLimits& limits = {});
 
 // The rectangle of entry `index`, or (0, 0, 0, 0) when there is no such entry.
 Rect LookupControlRect(const ControlSnapshot& snapshot, uint32_t index);

@@ -74,8 +74,8 @@ HTREEITEM CTree::InsertItem(HTREEITEM parent, HTREEITEM after, std::u16string_vi
   insert.hInsertAfter = after;
   insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
   insert.item.pszText = itemText.data();
-  insert.item.iImage = kind;
-  insert.item.iSelectedImage = kind;
+  insert.item.iImage = ControlKindImage(kind);
+  insert.item.iSelectedImage = insert.item.iImage;
   insert.item.lParam = static_cast<LPARAM>(data);
   return reinterpret_cast<HTREEITEM>(
       CallControlProcedure(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
@@ -174,7 +174,9 @@ void CTree::ExpandAllItems() {
   }
 }
 
-HTREEITEM CTree::RootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
+HTREEITEM CTree::RootItem() const {
+  return GetNextItem(nullptr, TVGN_ROOT);
+}
 
 HTREEITEM CTree::NextItemPreorder(HTREEITEM item) const {
   return ::NextItemPreorder(

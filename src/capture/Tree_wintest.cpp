@@ -67,8 +67,8 @@ void ExpectTreeShows(const CTree& tree, const ControlSnapshot& snapshot) {
     const ControlItem& want = snapshot.items[index];
     const ShownItem shown = ReadItem(control, item);
     EXPECT_EQ(shown.text, want.text) << "item " << index;
-    EXPECT_EQ(shown.image, want.kind) << "item " << index;
-    EXPECT_EQ(shown.selectedImage, want.kind) << "item " << index;
+    EXPECT_EQ(shown.image, ControlKindImage(want.kind)) << "item " << index;
+    EXPECT_EQ(shown.selectedImage, ControlKindImage(want.kind)) << "item " << index;
     EXPECT_EQ(shown.data, static_cast<LPARAM>(index));
     HTREEITEM parent = Next(control, item, TVGN_PARENT);
     const LPARAM parentData = parent ? ReadItem(control, parent).data : -1;
@@ -119,7 +119,7 @@ TEST(ControlTree, IsATreeViewWithButtonsLinesAndTheKindPictures) {
 
   auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(control, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
   ASSERT_NE(images, nullptr);
-  EXPECT_EQ(ImageList_GetImageCount(images), kControlKindCount);
+  EXPECT_EQ(ImageList_GetImageCount(images), kControlImageCount);
   int cx = 0, cy = 0;
   ImageList_GetIconSize(images, &cx, &cy);
   EXPECT_EQ(cx, 16);
@@ -192,6 +192,32 @@ TEST(ControlTree, FillShowsTheSnapshotExpandedWithTheRootSelectedAtTheTop) {
   const ControlSnapshot smaller = MakeSnapshot({{-1, CTLKIND_WINDOW}, {0, CTLKIND_EDIT}});
   ASSERT_TRUE(f.tree.FillFromSnapshot(smaller));
   ExpectTreeShows(f.tree, smaller);
+}
+
+TEST(ControlTree, ElementsShowThePictureOfTheirKind) {
+  TreeFixture f;
+  struct Case {
+    ControlKind kind;
+    int image;
+  };
+  const Case cases[] = {
+      {CTLKIND_WINDOW, 0},        {CTLKIND_PUSHBUTTON, 1}, {CTLKIND_TAB, 27},
+      {CTLKIND_LISTITEM, 28},     {CTLKIND_TREEITEM, 29},  {CTLKIND_MENUITEM, 30},
+      {CTLKIND_LINK, 31},         {CTLKIND_CARET, 32},     {CTLKIND_ELEMENT, 32},
+      {CTLKIND_COLUMNHEADER, 12}, {CTLKIND_SPINBUTTON, 19},
+  };
+  std::vector<std::pair<int32_t, ControlKind>> shape;
+  for (const Case& c : cases) shape.push_back({shape.empty() ? -1 : 0, c.kind});
+  ASSERT_TRUE(f.tree.FillFromSnapshot(MakeSnapshot(shape)));
+  size_t index = 0;
+  for (HTREEITEM item = f.tree.RootItem(); item != nullptr; item = f.tree.NextItemPreorder(item)) {
+    ASSERT_LT(index, std::size(cases));
+    const ShownItem shown = ReadItem(f.tree.hwnd(), item);
+    EXPECT_EQ(shown.image, cases[index].image) << "item " << index;
+    EXPECT_EQ(shown.selectedImage, cases[index].image) << "item " << index;
+    ++index;
+  }
+  EXPECT_EQ(index, std::size(cases));
 }
 
 TEST(ControlTree, FillShowsARecordedWindow) {

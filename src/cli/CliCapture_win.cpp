@@ -8,6 +8,7 @@
 #include "capture/ControlMap.h"
 #include "capture/ControlPath.h"
 #include "capture/ControlSnapshot.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CaptureClock.h"
@@ -36,7 +37,10 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   clock.Restart();
   FirstQueryMark windows;
-  const bool grabbed = document.Capture(target, options.cursor, windows);
+  LiveElementSource elements;
+  const bool grabbed = options.accessible
+                           ? document.Capture(target, options.cursor, windows, elements)
+                           : document.Capture(target, options.cursor, windows);
   if (windows.At() != 0) clock.MarkAt("grab", windows.At());
   clock.Mark("walk");
   if (!grabbed || !IsWindow(target) || !document.HasPicture()) {
@@ -63,6 +67,7 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
     for (const CliMapFile& map : shot.maps) {
       if (!CheckOutputName(map.path, output)) return kCliWriteFailed;
     }
+    if (!shot.legend.empty() && !CheckOutputName(shot.legend, output)) return kCliWriteFailed;
   }
   HWND target = nullptr;
   if (const int code = FindCaptureWindow(options.window, output, target); code != kCliDone) {
@@ -89,28 +94,11 @@ int RunCapture(const CliOptions& options, CliOutput& output) {
   std::vector<OutputFile> files;
   for (size_t i = 0; i < options.shots.size(); ++i) {
     const CliShot& shot = options.shots[i];
-    PackedDib part;
-    if (!document.CropToDib(scopes[i].rect, part)) {
-      Report(output, IDS_CLI_STEP_FAILED);
-      return kCliCaptureFailed;
-    }
-    clock.Add("crop");
-    OutputFile picture{shot.out};
-    if (!EncodePictureFile(part, shot.outType, picture.bytes)) {
-      Report(output, IDS_CLI_STEP_FAILED);
-      return kCliCaptureFailed;
-    }
-    files.push_back(std::move(picture));
-    clock.Add("encode");
-    if (!shot.maps.empty()) {
-      const ControlMap map = BuildControlMap(document.Snapshot(), document.Orientation(),
-                                             scopes[i].rect, scopes[i].control);
-      const std::vector<std::string> texts =
-          RenderShotMaps(map, MapRequests(shot.maps, shot.out), LoadControlMapLabels());
-      for (size_t m = 0; m < texts.size(); ++m) {
-        files.push_back(OutputFile{shot.maps[m].path, {texts[m].begin(), texts[m].end()}});
-      }
-      clock.Add("map");
+    const ShotOutputs outputs{shot.out, shot.outType, shot.maps, shot.legend};
+    if (const int code = RenderDocumentShot(document, scopes[i], shot.marks, options.numberStart,
+                                            outputs, files, output, &clock);
+        code != kCliDone) {
+      return code;
     }
   }
 

@@ -5,9 +5,11 @@
 #include <shellapi.h>
 
 #include "capture/ControlSnapshot.h"
+#include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CliCapture.h"
+#include "cli/CliShoot.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
@@ -29,8 +31,11 @@ int RunTree(const CliOptions& options, CliOutput& output) {
   }
   if (const int code = CheckWindowShown(target, output); code != kCliDone) return code;
   LiveWindowSource windows;
+  LiveElementSource elements;
   const ControlSnapshot snapshot =
-      RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
+      options.accessible
+          ? RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()), elements)
+          : RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
   if (!IsWindow(target)) {
     output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_WINDOW_GONE)) + "\n");
     return kCliCaptureFailed;
@@ -88,6 +93,8 @@ int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_vie
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);
     case CliCommand::kCapture: return RunCapture(options, output);
+    case CliCommand::kShoot: return RunShoot(options, output);
+    case CliCommand::kDiff: break;
     case CliCommand::kWindow:
     case CliCommand::kOpenFile: break;
   }

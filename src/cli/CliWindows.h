@@ -19,7 +19,10 @@ std::vector<WindowFacts> ListCaptureWindows(TargetFilter filter = TargetFilter::
 // kCliNotFound when none or several match (the message, and the matches, go to `output`). A
 // window that matches only among the minimised or off-screen ones is found too: the capture
 // then says why it cannot take it.
-int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target);
+// With `waitMilliseconds`, a selector that matches no window, or several, is asked again every
+// tenth of a second until one matches or the time is up.
+int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target,
+                      uint32_t waitMilliseconds = 0);
 
 // Whether `target` can be captured now: kCliDone, or kCliCaptureFailed with the reason (closed,
 // minimised, off every screen) on `output`.

@@ -38,7 +38,8 @@ std::vector<WindowFacts> ListCaptureWindows(TargetFilter filter) {
   return facts;
 }
 
-int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target) {
+int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& target,
+                      uint32_t waitMilliseconds) {
   const std::optional<WindowSelector> parsed = ParseWindowSelector(selector);
   if (!parsed) {
     WriteUsageError(output, CliMessage{IDS_CLI_BAD_VALUE, u"--window", selector});
@@ -46,11 +47,18 @@ int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& t
   }
   // The windows that can be captured come first, so a minimised twin of a shown window never
   // makes a selector ambiguous; only a selector that matches none of them looks further.
-  std::vector<WindowFacts> windows = ListCaptureWindows();
-  std::vector<size_t> matches = MatchWindows(*parsed, windows);
-  if (matches.empty()) {
-    windows = ListCaptureWindows(TargetFilter::kAlsoUnshown);
+  const ULONGLONG deadline = GetTickCount64() + waitMilliseconds;
+  std::vector<WindowFacts> windows;
+  std::vector<size_t> matches;
+  for (;;) {
+    windows = ListCaptureWindows();
     matches = MatchWindows(*parsed, windows);
+    if (matches.empty()) {
+      windows = ListCaptureWindows(TargetFilter::kAlsoUnshown);
+      matches = MatchWindows(*parsed, windows);
+    }
+    if (matches.size() == 1 || GetTickCount64() >= deadline) break;
+    Sleep(100);
   }
   if (matches.size() == 1) {
     target = HwndOf(windows[matches.front()].window);

@@ -84,8 +84,33 @@ enum class Option {
   kFlip,
   kOut,
   kMap,
+  kNumber,
+  kFrame,
+  kSpotlight,
+  kRedact,
+  kLegend,
+  kNumberStart,
   kTimings,
+  kOnly,
+  kCheck,
+  kReport,
+  kAllowOutside,
+  kNoAccessible,
 };
+
+bool IsMarkOption(Option option) {
+  return option == Option::kNumber || option == Option::kFrame || option == Option::kSpotlight ||
+         option == Option::kRedact;
+}
+
+MarkKind MarkKindOf(Option option) {
+  switch (option) {
+    case Option::kNumber: return MarkKind::kNumber;
+    case Option::kSpotlight: return MarkKind::kSpotlight;
+    case Option::kRedact: return MarkKind::kRedact;
+    default: return MarkKind::kFrame;
+  }
+}
 
 struct KnownOption {
   std::u16string_view name;
@@ -108,14 +133,33 @@ constexpr KnownOption kOptions[] = {
     {u"--flip", Option::kFlip, false},
     {u"--out", Option::kOut, true},
     {u"--map", Option::kMap, true},
+    {u"--number", Option::kNumber, true},
+    {u"--frame", Option::kFrame, true},
+    {u"--spotlight", Option::kSpotlight, true},
+    {u"--redact", Option::kRedact, true},
+    {u"--legend", Option::kLegend, true},
+    {u"--number-start", Option::kNumberStart, true},
     {u"--timings", Option::kTimings, false},
+    {u"--only", Option::kOnly, true},
+    {u"--check", Option::kCheck, false},
+    {u"--report", Option::kReport, true},
+    {u"--allow-outside", Option::kAllowOutside, false},
+    {u"--no-accessible", Option::kNoAccessible, false},
 };
 
 bool Allowed(CliCommand command, Option option) {
   switch (command) {
     case CliCommand::kList: return option == Option::kJson;
-    case CliCommand::kTree: return option == Option::kJson || option == Option::kWindow;
-    case CliCommand::kCapture: return option != Option::kJson;
+    case CliCommand::kTree:
+      return option == Option::kJson || option == Option::kWindow ||
+             option == Option::kNoAccessible;
+    case CliCommand::kCapture:
+      return option != Option::kJson && option != Option::kOnly && option != Option::kCheck &&
+             option != Option::kReport && option != Option::kAllowOutside;
+    case CliCommand::kShoot:
+      return option == Option::kOnly || option == Option::kCheck || option == Option::kReport ||
+             option == Option::kAllowOutside || option == Option::kNoAccessible;
+    case CliCommand::kDiff: return option == Option::kReport;
     default: return false;
   }
 }
@@ -133,8 +177,8 @@ CliParse Refuse(int id, std::u16string_view argument, std::u16string_view value 
 // The shot options given so far, by the shot they belong to. With one --out on the command
 // line they make one shot in any order, as they always have; one repeated after the --out
 // begins a shot that has none. With several, each shot is [--control PATH | --range X,Y,W,H]
-// --out FILE [--map FILE] in that order (its --map may also come before its --out): a
-// --control, --range or --out after a shot's --out begins the next.
+// --out FILE [--map FILE] in that order (its --map, marks and --legend may also come before its
+// --out): a --control, --range or --out after a shot's --out begins the next.
 class ShotGatherer {
  public:
   explicit ShotGatherer(bool inAnyOrder) : inAnyOrder_(inAnyOrder) {}
@@ -143,16 +187,19 @@ class ShotGatherer {
                                 CliShot piece) {
     const bool complete = !current_.out.empty();
     const bool scopeTaken = !current_.scope.controls.empty() || current_.scope.range;
-    // A picture may have several maps (JSON and HTML), so a map never begins a shot.
-    const bool taken = option == Option::kOut   ? complete
-                       : option == Option::kMap ? false
-                                                : scopeTaken;
+    // Maps, marks and a legend join the shot being gathered, complete or not; a picture may
+    // have several maps and marks, so they never begin a shot.
+    const bool joins = option == Option::kMap || IsMarkOption(option);
+    const bool taken = option == Option::kOut      ? complete
+                       : joins                     ? false
+                       : option == Option::kLegend ? !current_.legend.empty()
+                                                   : scopeTaken;
     const bool otherScope = (option == Option::kControl && current_.scope.range) ||
                             (option == Option::kRange && !current_.scope.controls.empty());
     if (otherScope && (inAnyOrder_ || !complete)) {
       return CliMessage{IDS_CLI_CONTROL_AND_RANGE, u"--control"};
     }
-    if (taken || (complete && !inAnyOrder_ && option != Option::kMap)) {
+    if (taken || (complete && !inAnyOrder_ && !joins && option != Option::kLegend)) {
       if (!complete) {
         return inAnyOrder_ ? CliMessage{IDS_CLI_REPEATED_OPTION, std::u16string(name)} : Dangling();
       }
@@ -174,6 +221,13 @@ class ShotGatherer {
       case Option::kMap:
         current_.maps.insert(current_.maps.end(), piece.maps.begin(), piece.maps.end());
         break;
+      case Option::kNumber:
+      case Option::kFrame:
+      case Option::kSpotlight:
+      case Option::kRedact:
+        current_.marks.insert(current_.marks.end(), piece.marks.begin(), piece.marks.end());
+        break;
+      case Option::kLegend: current_.legend = std::move(piece.legend); break;
       default: break;
     }
     return std::nullopt;
@@ -192,6 +246,7 @@ class ShotGatherer {
     for (const CliShot& shot : shots_) {
       files.push_back(shot.out);
       for (const CliMapFile& map : shot.maps) files.push_back(map.path);
+      if (!shot.legend.empty()) files.push_back(shot.legend);
     }
     for (size_t i = 0; i < files.size(); ++i) {
       for (size_t j = 0; j < i; ++j) {
@@ -252,6 +307,8 @@ constexpr SubCommand kSubCommands[] = {
     {u"list", CliCommand::kList},
     {u"tree", CliCommand::kTree},
     {u"capture", CliCommand::kCapture},
+    {u"shoot", CliCommand::kShoot},
+    {u"diff", CliCommand::kDiff},
 };
 
 // A lone argument that was meant as a file, not as a command: it names a folder or an extension.
@@ -298,7 +355,13 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     if (known == nullptr && arg.starts_with(u"-")) {
       return Refuse(UnknownOption(command, name));
     }
-    if (known == nullptr) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+    if (known == nullptr) {
+      // shoot takes its list and diff its two pictures as plain arguments.
+      const size_t wanted = command == CliCommand::kShoot ? 1 : command == CliCommand::kDiff ? 2 : 0;
+      if (o.files.size() >= wanted) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
+      o.files.push_back(arg);
+      continue;
+    }
     if (!Allowed(command, known->option)) return Refuse(IDS_CLI_UNKNOWN_OPTION, name);
     std::u16string value;
     if (known->takesValue) {
@@ -316,7 +379,8 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
                         known->option == Option::kNegative || known->option == Option::kRotate ||
                         known->option == Option::kMirror || known->option == Option::kFlip;
     const bool isShot = known->option == Option::kControl || known->option == Option::kRange ||
-                        known->option == Option::kOut || known->option == Option::kMap;
+                        known->option == Option::kOut || known->option == Option::kMap ||
+                        IsMarkOption(known->option) || known->option == Option::kLegend;
     if (!isStep && !isShot && seen[knownIndex]) return Refuse(IDS_CLI_REPEATED_OPTION, name);
     // Steps turn every picture of the run; one written after a picture was named reads as if it
     // turned only the pictures after it, which it would not.
@@ -354,6 +418,50 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
       case Option::kCursor: o.cursor = true; break;
       case Option::kTimings: o.timings = true; break;
+      case Option::kCheck: o.check = true; break;
+      case Option::kNumber:
+      case Option::kFrame:
+      case Option::kSpotlight:
+      case Option::kRedact: {
+        CliShot piece;
+        piece.marks.push_back(MarkRequest{DefaultMark(MarkKindOf(known->option)), {value}, {}});
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
+        break;
+      }
+      case Option::kLegend: {
+        if (!value.ends_with(u".md")) return Refuse(IDS_CLI_LEGEND_EXTENSION, value);
+        CliShot piece;
+        piece.legend = value;
+        if (auto refused = shots.Add(known->option, name, value, std::move(piece))) {
+          return Refuse(*refused);
+        }
+        break;
+      }
+      case Option::kNumberStart: {
+        const std::optional<uint32_t> start = ParseUnsigned(value, kMaxBadgeNumber);
+        if (!start) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.numberStart = int32_t(*start);
+        break;
+      }
+      case Option::kAllowOutside: o.allowOutside = true; break;
+      case Option::kReport:
+        if (value.empty()) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+        o.reportFolder = value;
+        break;
+      case Option::kOnly: {
+        size_t at = 0;
+        while (at <= value.size()) {
+          size_t comma = value.find(u',', at);
+          if (comma == std::u16string::npos) comma = value.size();
+          if (comma == at) return Refuse(IDS_CLI_BAD_VALUE, name, value);
+          o.only.push_back(value.substr(at, comma - at));
+          at = comma + 1;
+        }
+        break;
+      }
+      case Option::kNoAccessible: o.accessible = false; break;
       case Option::kBits: {
         const std::optional<PictureStep> step = ParseBitsStep(value);
         if (!step) return Refuse(IDS_CLI_BAD_VALUE, name, value);
@@ -394,7 +502,14 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
       }
     }
   }
-  if (command != CliCommand::kList && o.window.empty()) {
+  if (command == CliCommand::kShoot && o.files.empty()) {
+    return Refuse(IDS_CLI_MISSING_ARGUMENT, u"LIST.json");
+  }
+  if (command == CliCommand::kDiff && o.files.size() < 2) {
+    return Refuse(IDS_CLI_MISSING_ARGUMENT, o.files.empty() ? u"OLD" : u"NEW");
+  }
+  const bool needsWindow = command == CliCommand::kTree || command == CliCommand::kCapture;
+  if (needsWindow && o.window.empty()) {
     return Refuse(IDS_CLI_MISSING_OPTION, u"--window");
   }
   if (command == CliCommand::kCapture) {

@@ -14,6 +14,7 @@
 #include "text/PathText.h"
 #include "geometry/Rect.h"
 #include "shot/PictureStep.h"
+#include "shot/ShotMarks.h"
 #include "shot/ShotRender.h"
 #include "shot/ShotScope.h"
 #include "text/MessageText.h"
@@ -25,9 +26,20 @@ enum CliExitCode : int {
   kCliNotFound = 2,       // no such window or control, or several
   kCliCaptureFailed = 3,  // the window went, was minimised, empty or off screen; a step failed
   kCliWriteFailed = 4,    // a file could not be written
+  kCliChanged = 5,        // shoot --check, diff: a picture or map would change or is new
 };
 
-enum class CliCommand { kWindow, kOpenFile, kHelp, kVersion, kList, kTree, kCapture };
+enum class CliCommand {
+  kWindow,
+  kOpenFile,
+  kHelp,
+  kVersion,
+  kList,
+  kTree,
+  kCapture,
+  kShoot,
+  kDiff,
+};
 
 
 struct CliMapFile {
@@ -43,6 +55,8 @@ struct CliShot {
   std::u16string out;
   PictureFileType outType = PictureFileType::kBmp;
   std::vector<CliMapFile> maps;  // JSON and HTML may both be asked for one picture
+  std::vector<MarkRequest> marks;  // in the order given
+  std::u16string legend;           // a Markdown list of the numbered marks
 };
 
 struct CliOptions {
@@ -53,11 +67,20 @@ struct CliOptions {
   uint32_t delayMilliseconds = 0;
   bool cursor = false;
   bool timings = false;  // capture: the time of each stage goes to the output
+  // tree, capture: elements without a window of their own are asked of the accessible objects
+  bool accessible = true;
   std::vector<PictureStep> steps;  // in the order given, on every picture
+  int32_t numberStart = 1;         // the first number of each picture's numbered marks
   // capture: at least one. Every shot is cut from the same grab and control walk. Each
   // --control, --range, --out and --map joins the shot being gathered; one whose place there
   // is taken starts the next shot once that one has its --out.
   std::vector<CliShot> shots;
+  // shoot: the list; diff: the old and the new picture.
+  std::vector<std::u16string> files;
+  std::vector<std::u16string> only;  // shoot --only: the names of the shots to take
+  bool check = false;                // shoot --check: compare and report, write nothing
+  bool allowOutside = false;         // shoot --allow-outside
+  std::u16string reportFolder;       // shoot and diff --report
 };
 
 // A refusal: a string resource with %1 (and %2) for `argument` (and `value`), and the known

@@ -73,6 +73,24 @@ TEST(CommandLine, CaptureTakesItsOptionsAndStepsInOrder) {
   EXPECT_TRUE(range.options.shots[0].maps.empty());
 }
 
+TEST(CommandLine, ElementsWithoutWindowsAreAskedUnlessTurnedOff) {
+  struct Case {
+    std::vector<std::u16string> args;
+    bool accessible;
+  };
+  const Case cases[] = {
+      {{u"tree", u"--window", u"a"}, true},
+      {{u"tree", u"--no-accessible", u"--window", u"a", u"--json"}, false},
+      {{u"capture", u"--window", u"a", u"--out", u"a.png"}, true},
+      {{u"capture", u"--window", u"a", u"--out", u"a.png", u"--no-accessible"}, false},
+  };
+  for (const Case& c : cases) {
+    const CliParse p = ParseCommandLine(c.args, FakeFileExists);
+    ASSERT_FALSE(p.error) << p.error->id;
+    EXPECT_EQ(p.options.accessible, c.accessible) << c.args.size();
+  }
+}
+
 namespace {
 
 // What each shot of a capture holds, in a compact form: scope ("" whole, "c:PATH", "r:X,Y"),
@@ -156,6 +174,28 @@ TEST(CommandLine, SeveralShotsAreGatheredInOrder) {
   }
 }
 
+TEST(CommandLine, MarksAndLegendsJoinTheirPicture) {
+  const CliParse p = Parse({u"capture", u"--window", u"w", u"--number-start", u"4", u"--control",
+                            u"#1", u"--number", u"#2", u"--out", u"a.png", u"--frame", u"#3",
+                            u"--legend", u"a.md", u"--control", u"#4", u"--redact", u"#5",
+                            u"--spotlight", u"#6", u"--out", u"b.png"});
+  ASSERT_FALSE(p.error) << p.error->id;
+  EXPECT_EQ(p.options.numberStart, 4);
+  ASSERT_EQ(p.options.shots.size(), 2u);
+  const std::vector<MarkRequest>& a = p.options.shots[0].marks;
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].look.kind, MarkKind::kNumber);
+  EXPECT_EQ(a[0].controls, std::vector<std::u16string>{u"#2"});
+  EXPECT_EQ(a[1].look.kind, MarkKind::kFrame) << "a mark after the picture is still its own";
+  EXPECT_EQ(p.options.shots[0].legend, u"a.md");
+  const std::vector<MarkRequest>& b = p.options.shots[1].marks;
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0].look.kind, MarkKind::kRedact);
+  EXPECT_EQ(b[1].look.kind, MarkKind::kSpotlight);
+  EXPECT_TRUE(Parse({u"capture", u"--window", u"w", u"--out", u"a.png", u"--legend", u"a.txt"}).error);
+  EXPECT_TRUE(Parse({u"capture", u"--window", u"w", u"--out", u"a.png", u"--number-start", u"1000"}).error);
+}
+
 TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
   struct Case {
     const char* name;
@@ -209,6 +249,15 @@ TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {
       {"window twice",
        {u"tree", u"--window", u"a", u"--window", u"b"},
        {IDS_CLI_REPEATED_OPTION, u"--window"}},
+      {"no-accessible for list",
+       {u"list", u"--no-accessible"},
+       {IDS_CLI_UNKNOWN_OPTION, u"--no-accessible"}},
+      {"no-accessible twice",
+       {u"tree", u"--window", u"a", u"--no-accessible", u"--no-accessible"},
+       {IDS_CLI_REPEATED_OPTION, u"--no-accessible"}},
+      {"no-accessible with a value",
+       {u"tree", u"--window", u"a", u"--no-accessible=1"},
+       {IDS_CLI_BAD_VALUE, u"--no-accessible", u"1"}},
       {"timings twice",
        {u"capture", u"--window", u"a", u"--timings", u"--out", u"a.bmp", u"--timings"},
        {IDS_CLI_REPEATED_OPTION, u"--timings"}},

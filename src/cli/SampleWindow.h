@@ -96,6 +96,18 @@ class SampleWindow {
 
   HWND hwnd() const { return hwnd_; }
 
+  // The same window after a change of its program, as a documentation build meets it: the OK
+  // button moved 20 pixels right, Cancel renamed Close.
+  void ApplyChanges() {
+    HWND ok = FindWindowExW(hwnd_, nullptr, L"Button", L"OK");
+    RECT r{};
+    GetWindowRect(ok, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    SetWindowPos(ok, nullptr, r.left + 20, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowTextW(FindWindowExW(hwnd_, nullptr, L"Button", L"Cancel"), L"Close");
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+
  private:
   // Labels, group boxes, check boxes and radio buttons ask their parent for their background;
   // the default answer under some platforms is black.
@@ -113,11 +125,14 @@ class SampleWindow {
     return control;
   }
 
+  // Each control gets an identifier of its own, in the order added, as a dialog's controls have.
   HWND Add(const wchar_t* className, const wchar_t* caption, DWORD style, int x, int y, int w,
            int h) {
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextId_++));
     return WithFont(CreateWindowExW(0, className, caption, WS_CHILD | WS_VISIBLE | style, x, y, w,
-                                    h, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr));
+                                    h, hwnd_, id, GetModuleHandleW(nullptr), nullptr));
   }
 
   HWND hwnd_ = nullptr;
+  int nextId_ = 1001;
 };

@@ -1,15 +1,17 @@
 // The sample window as a program of its own, for the command-line tests that capture another
 // process's window from a shell:
 //
-//   zephic_sample_window TITLE X Y LIFETIME_MS [OFFSCREEN_AFTER_MS]
+//   zephic_sample_window TITLE X Y LIFETIME_MS [OFFSCREEN_AFTER_MS [changed]]
 //
 // It shows the window at (X, Y), moves it wholly off the screen after OFFSCREEN_AFTER_MS when
-// given, and closes after LIFETIME_MS.
+// given (0: never), and closes after LIFETIME_MS; "changed" shows the window as a later version
+// of its program would (SampleWindow::ApplyChanges).
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "cli/SampleWindow.h"
 
@@ -23,7 +25,9 @@ int wmain(int argc, wchar_t** argv) {
   SampleWindow window(argv[1], _wtoi(argv[2]), _wtoi(argv[3]));
   if (window.hwnd() == nullptr) return 2;
   const DWORD lifetime = static_cast<DWORD>(_wtoi(argv[4]));
-  const DWORD offscreenAfter = argc > 5 ? static_cast<DWORD>(_wtoi(argv[5])) : MAXDWORD;
+  const DWORD offscreenAfter =
+      argc > 5 && _wtoi(argv[5]) > 0 ? static_cast<DWORD>(_wtoi(argv[5])) : MAXDWORD;
+  if (argc > 6 && std::wstring(argv[6]) == L"changed") window.ApplyChanges();
   const DWORD start = GetTickCount();
   bool moved = false;
   while (GetTickCount() - start < lifetime) {

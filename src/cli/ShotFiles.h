@@ -11,7 +11,11 @@
 #include "capture/ControlSnapshot.h"
 #include "cli/CommandLine.h"
 #include "cli/Console.h"
+#include "shot/ShotMarks.h"
 #include "shot/ShotScope.h"
+
+class PictureDocument;
+class StageClock;
 
 // The system's own words for `error`, or "error N".
 std::u16string SystemErrorText(DWORD error);
@@ -36,6 +40,24 @@ struct OutputFile {
   std::u16string path;
   std::vector<uint8_t> bytes;
 };
+
+// The files one shot writes.
+struct ShotOutputs {
+  std::u16string picture;
+  PictureFileType type = PictureFileType::kPng;
+  std::vector<CliMapFile> maps;
+  std::u16string legend;  // a Markdown list of the numbered marks; empty for none
+};
+
+// Renders the part `scope` of the document's current picture with its marks into the bytes of
+// every file `outputs` names, appended to `files` (picture first, then the maps, then the
+// legend). kCliDone, kCliNotFound for a mark whose control is not there, kCliCaptureFailed
+// when the picture cannot be cut or encoded; the reason goes to `output`. `clock`, when given,
+// notes the crop, encode and map stages.
+int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& scope,
+                       const std::vector<MarkRequest>& marks, int32_t numberStart,
+                       const ShotOutputs& outputs, std::vector<OutputFile>& files,
+                       CliOutput& output, StageClock* clock = nullptr);
 
 // Writes every file so that none replaces anything unless all are complete under temporary
 // names. kCliDone, or kCliWriteFailed with the file and the system's reason on `output`.

@@ -1,7 +1,11 @@
 #include "cli/ShotFiles.h"
 
 #include "capture/ControlMap.h"
+#include "capture/ControlMapLabels.h"
 #include "capture/ControlPath.h"
+#include "cli/CaptureClock.h"
+#include "document/PictureDocument.h"
+#include "shot/ShotRender.h"
 #include "cli/CliRun.h"
 #include "resource.h"
 #include "text/FileNameCheck.h"
@@ -141,6 +145,58 @@ int WriteAllOrNothing(const std::vector<OutputFile>& files, CliOutput& output) {
   }
   for (size_t i = 0; i < files.size(); ++i) {
     if (!pending[i].Commit()) return failed(files[i].path, pending[i].Error());
+  }
+  return kCliDone;
+}
+
+int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& scope,
+                       const std::vector<MarkRequest>& marks, int32_t numberStart,
+                       const ShotOutputs& outputs, std::vector<OutputFile>& files,
+                       CliOutput& output, StageClock* clock) {
+  const ControlSnapshot& snapshot = document.Snapshot();
+  const ResolvedMarks resolved = ResolveMarks(marks, snapshot);
+  if (resolved.failedMark) {
+    const MarkRequest& failed = marks[*resolved.failedMark - 1];
+    const std::string_view kind = MarkKindName(failed.look.kind);
+    const std::u16string which =
+        std::u16string(kind.begin(), kind.end()) + u" " +
+        Utf16FromUtf8(std::to_string(*resolved.failedMark));
+    Report(output, resolved.several ? IDS_MARK_SEVERAL_CONTROLS : IDS_MARK_NO_CONTROL, which,
+           resolved.failedPath);
+    return kCliNotFound;
+  }
+  PackedDib part;
+  if (!document.CropToDib(scope.rect, part)) {
+    Report(output, IDS_CLI_STEP_FAILED);
+    return kCliCaptureFailed;
+  }
+  std::vector<LegendEntry> legend;
+  if (!DrawShotMarks(part, resolved.marks, snapshot, document.Orientation(), scope.rect,
+                     numberStart, legend)) {
+    Report(output, IDS_MARK_FAILED);
+    return kCliCaptureFailed;
+  }
+  if (clock != nullptr) clock->Add("crop");
+  OutputFile picture{outputs.picture};
+  if (!EncodePictureFile(part, outputs.type, picture.bytes)) {
+    Report(output, IDS_CLI_STEP_FAILED);
+    return kCliCaptureFailed;
+  }
+  files.push_back(std::move(picture));
+  if (clock != nullptr) clock->Add("encode");
+  if (!outputs.maps.empty()) {
+    ControlMap map = BuildControlMap(snapshot, document.Orientation(), scope.rect, scope.control);
+    map.legend = legend;
+    const std::vector<std::string> texts =
+        RenderShotMaps(map, MapRequests(outputs.maps, outputs.picture), LoadControlMapLabels());
+    for (size_t m = 0; m < texts.size(); ++m) {
+      files.push_back(OutputFile{outputs.maps[m].path, {texts[m].begin(), texts[m].end()}});
+    }
+    if (clock != nullptr) clock->Add("map");
+  }
+  if (!outputs.legend.empty()) {
+    const std::string text = LegendMarkdown(legend);
+    files.push_back(OutputFile{outputs.legend, {text.begin(), text.end()}});
   }
   return kCliDone;
 }

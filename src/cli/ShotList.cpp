@@ -301,8 +301,12 @@ std::u16string FileKey(const std::u16string& path) {
 }
 
 constexpr std::u16string_view kShotFields[] = {
-    u"name",   u"window", u"control", u"controls", u"range", u"margin",
-    u"ignore", u"steps",  u"out",     u"map",      u"wait",
+    u"name",  u"window", u"control", u"controls", u"range",    u"margin",  u"ignore",
+    u"steps", u"out",    u"map",     u"wait",     u"annotate", u"numbers", u"legend",
+};
+constexpr std::u16string_view kMarkFields[] = {
+    u"number", u"frame",  u"spotlight", u"redact", u"color", u"width", u"gap",
+    u"label",  u"corner", u"size",      u"dim",    u"grey",  u"style", u"block",
 };
 constexpr std::u16string_view kDefaultFields[] = {u"window", u"margin", u"steps", u"wait"};
 
@@ -329,6 +333,75 @@ const Json* Field(const Json& shot, const Json& defaults, const char* field, std
     return &defaults[field];
   }
   return nullptr;
+}
+
+// One entry of "annotate": {"frame": PATH | [PATH, ...] | [x, y, w, h], "color": "#D00000", ...}.
+MarkRequest ReadMark(const Json& entry, const std::string& at) {
+  if (!entry.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, at, u"annotate");
+  CheckFields(entry, at, kMarkFields);
+  constexpr std::pair<const char*, MarkKind> kKinds[] = {{"number", MarkKind::kNumber},
+                                                          {"frame", MarkKind::kFrame},
+                                                          {"spotlight", MarkKind::kSpotlight},
+                                                          {"redact", MarkKind::kRedact}};
+  MarkRequest request;
+  int kinds = 0;
+  for (const auto& [word, kind] : kKinds) {
+    if (!entry.contains(word)) continue;
+    ++kinds;
+    request.look = DefaultMark(kind);
+    const Json& what = entry[word];
+    const std::string whatAt = at + "/" + word;
+    if (what.is_array() && !what.empty() && what[0].is_number()) {
+      request.range = Range(what, whatAt);
+    } else {
+      request.controls = Texts(what, whatAt);
+    }
+  }
+  if (kinds != 1) Refuse(IDS_LIST_BAD_MARK, at, u"number | frame | spotlight | redact");
+  Mark& look = request.look;
+  const auto number = [&](const char* field, int64_t low, int64_t high) {
+    return int32_t(Integer(entry[field], at + "/" + field, low, high, IDS_LIST_BAD_MARK));
+  };
+  const auto word = [&](const char* field) {
+    return entry[field].is_string() ? entry[field].get<std::string>() : std::string();
+  };
+  if (entry.contains("color") && !ParseMarkColor(word("color"), look.color)) {
+    Refuse(IDS_LIST_BAD_MARK, at + "/color", u"color");
+  }
+  if (entry.contains("width")) look.width = number("width", 1, kMaxFrameWidth);
+  if (entry.contains("gap")) look.gap = number("gap", 0, kMaxFrameGap);
+  if (entry.contains("size")) look.size = number("size", kMinBadgeSize, kMaxBadgeSize);
+  if (entry.contains("dim")) look.dim = number("dim", 0, 100);
+  if (entry.contains("block")) look.block = number("block", kMinRedactBlock, kMaxRedactBlock);
+  if (entry.contains("grey")) {
+    if (!entry["grey"].is_boolean()) Refuse(IDS_LIST_BAD_MARK, at + "/grey", u"grey");
+    look.grey = entry["grey"].get<bool>();
+  }
+  if (entry.contains("label")) {
+    look.label = word("label");
+    if (!IsValidMarkLabel(look.label)) Refuse(IDS_LIST_BAD_MARK, at + "/label", Wide(look.label));
+  }
+  if (entry.contains("corner")) {
+    constexpr std::pair<const char*, BadgeCorner> kCorners[] = {
+        {"top-left", BadgeCorner::kTopLeft},
+        {"top-right", BadgeCorner::kTopRight},
+        {"bottom-left", BadgeCorner::kBottomLeft},
+        {"bottom-right", BadgeCorner::kBottomRight}};
+    const std::string corner = word("corner");
+    const auto it = std::find_if(std::begin(kCorners), std::end(kCorners),
+                                 [&](const auto& c) { return corner == c.first; });
+    if (it == std::end(kCorners)) Refuse(IDS_LIST_BAD_MARK, at + "/corner", Wide(corner));
+    look.corner = it->second;
+  }
+  if (entry.contains("style")) {
+    const std::string style = word("style");
+    if (style != "pixelate" && style != "fill") {
+      Refuse(IDS_LIST_BAD_MARK, at + "/style", Wide(style));
+    }
+    look.style = style == "fill" ? RedactStyle::kFill : RedactStyle::kPixelate;
+  }
+  if (!CheckMark(look)) Refuse(IDS_LIST_BAD_MARK, at, u"");
+  return request;
 }
 
 ListedShot ReadShot(const Json& shot, const Json& defaults, const std::string& at,
@@ -375,6 +448,28 @@ ListedShot ReadShot(const Json& shot, const Json& defaults, const std::string& a
   }
   if (const Json* wait = Field(shot, defaults, "wait", pointer, at)) {
     listed.waitMilliseconds = Seconds(*wait, pointer);
+  }
+  if (shot.contains("annotate")) {
+    const Json& annotate = shot["annotate"];
+    if (!annotate.is_array()) Refuse(IDS_LIST_NEEDS_SHOTS, at + "/annotate", u"annotate");
+    for (size_t i = 0; i < annotate.size(); ++i) {
+      listed.marks.push_back(ReadMark(annotate[i], at + "/annotate/" + std::to_string(i)));
+    }
+  }
+  if (shot.contains("numbers")) {
+    const Json& numbers = shot["numbers"];
+    const std::string numbersAt = at + "/numbers";
+    if (!numbers.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, numbersAt, u"numbers");
+    constexpr std::u16string_view kNumberFields[] = {u"start"};
+    CheckFields(numbers, numbersAt, kNumberFields);
+    if (numbers.contains("start")) {
+      listed.numberStart = int32_t(
+          Integer(numbers["start"], numbersAt + "/start", 0, kMaxBadgeNumber, IDS_LIST_BAD_MARK));
+    }
+  }
+  if (shot.contains("legend")) {
+    listed.legend = OutputPath(shot["legend"], at + "/legend", allowOutside);
+    if (!listed.legend.ends_with(u".md")) Refuse(IDS_LIST_BAD_MARK, at + "/legend", listed.legend);
   }
   if (!shot.contains("out")) Refuse(IDS_LIST_MISSING_FIELD, at, u"out");
   listed.out = OutputPath(shot["out"], at + "/out", allowOutside);
@@ -428,6 +523,7 @@ ShotList ReadList(const Json& root, bool allowOutside) {
     if (!names.emplace(shot.name, at).second) Refuse(IDS_LIST_SAME_NAME, at + "/name", shot.name);
     std::vector<std::pair<std::u16string, std::string>> written = {{shot.out, at + "/out"}};
     for (const CliMapFile& map : shot.maps) written.push_back({map.path, at + "/map"});
+    if (!shot.legend.empty()) written.push_back({shot.legend, at + "/legend"});
     for (const auto& [path, where] : written) {
       if (!files.emplace(FileKey(path), where).second) Refuse(IDS_LIST_SAME_FILE, where, path);
     }

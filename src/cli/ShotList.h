@@ -40,6 +40,9 @@ struct ListedShot {
   PictureFileType outType = PictureFileType::kPng;
   std::vector<CliMapFile> maps;  // relative to the list's folder, as written
   uint32_t waitMilliseconds = 0;
+  std::vector<MarkRequest> marks;  // "annotate", in order
+  int32_t numberStart = 1;         // "numbers": {"start": N}
+  std::u16string legend;           // a Markdown legend, relative to the list's folder
   size_t line = 0;  // where the shot begins in the file
   size_t column = 0;
 };

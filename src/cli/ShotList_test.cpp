@@ -153,6 +153,38 @@ TEST(ShotList, PlacesPointAtTheFieldAndSuggestTheNearestName) {
   EXPECT_EQ(parsed.refusal->column, 4u) << "where the field's name begins";
 }
 
+TEST(ShotList, MarksTakeControlsOrARangeAndTheirLook) {
+  const std::string text = R"({"version": 1, "shots": [{"name": "a", "window": "desktop",
+    "annotate": [{"number": "\"OK\":Button", "corner": "bottom-right"},
+                 {"frame": "\"Proxy\":Button", "color": "#d00000", "width": 3},
+                 {"spotlight": ["\"OK\":Button", "\"Cancel\":Button"], "grey": true},
+                 {"redact": [10, 20, 30, 40], "style": "fill"}],
+    "numbers": {"start": 4}, "legend": "img/a.md", "out": "img/a.png"}]})";
+  const ShotListParse parsed = ParseShotList(text, false);
+  ASSERT_FALSE(parsed.refusal) << parsed.refusal->message.id;
+  const ListedShot& shot = parsed.list.shots.at(0);
+  ASSERT_EQ(shot.marks.size(), 4u);
+  EXPECT_EQ(shot.marks[0].look.kind, MarkKind::kNumber);
+  EXPECT_EQ(shot.marks[0].look.corner, BadgeCorner::kBottomRight);
+  EXPECT_EQ(shot.marks[1].look.color, (MarkColor{0xD0, 0, 0}));
+  EXPECT_EQ(shot.marks[1].controls, std::vector<std::u16string>{u"\"Proxy\":Button"});
+  EXPECT_EQ(shot.marks[2].controls.size(), 2u);
+  EXPECT_TRUE(shot.marks[2].look.grey);
+  EXPECT_EQ(shot.marks[3].range, (Rect{10, 20, 40, 60}));
+  EXPECT_EQ(shot.marks[3].look.style, RedactStyle::kFill);
+  EXPECT_EQ(shot.numberStart, 4);
+  EXPECT_EQ(shot.legend, u"img/a.md");
+
+  for (const char* mark : {R"({"frame": "#1", "number": "#2"})", R"({"color": "#D00000"})",
+                           R"({"frame": "#1", "color": "red"})", R"({"number": "#1", "label": "ABCD"})",
+                           R"({"frame": "#1", "width": 500})", R"({"frame": "#1", "blur": 2})"}) {
+    SCOPED_TRACE(mark);
+    const std::string bad = std::string(R"({"version": 1, "shots": [{"name": "a", "window": "desktop", "annotate": [)") +
+                            mark + R"(], "out": "a.png"}]})";
+    EXPECT_TRUE(ParseShotList(bad, false).refusal);
+  }
+}
+
 TEST(ShotList, PathsOutsideTheFolderNeedPermissionAndHugeFilesAreRefused) {
   const std::string outside =
       R"({"version": 1, "shots": [{"name": "a", "window": "desktop", "out": "../shared/a.png"}]})";

@@ -25,6 +25,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -62,10 +63,12 @@ class PictureDocument {
   // ---- new pictures ----
 
   // Grabs `target` (a top-level window or the desktop window), with the cursor when
-  // `drawCursor`, and records its controls through `windows`. The picture is replaced even
-  // when the pixel copy fails (the grab then holds what it could), as the screen is what the
-  // user asked for; the return value says whether the copy worked.
-  bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+  // `drawCursor`, and records its controls through `windows`. False, with the picture and the
+  // snapshot held before unchanged, when the pixel copy fails or the window is gone.
+  [[nodiscard]] bool Capture(HWND target, bool drawCursor, const WindowSource& windows);
+  // The same, with the elements without a window of their own that `elements` tells.
+  [[nodiscard]] bool Capture(HWND target, bool drawCursor, const WindowSource& windows,
+                             ElementSource& elements);
 
   // Takes a pasted, opened or dropped picture; the snapshot shrinks to one pseudo-control
   // covering it. False, changing nothing, for a null bitmap.
@@ -150,13 +153,18 @@ class PictureDocument {
   [[nodiscard]] bool CropToDib(const Rect& rect, PackedDib& out) const;
   GlobalMemory CropToGlobal(const Rect& rect) const;
 
-  // Writes the crop of `rect` to a file of `type`. Whole lines of a BMP are written from where
-  // the picture keeps them, without a copy in memory; everything else goes through CropToDib.
-  // False as CropToDib, or when the file cannot be written.
-  [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path,
-                              PictureFileType type) const;
+  // Writes the crop of `rect` to a file of `type`, complete or not at all (transfer/
+  // PictureFile.h). Whole lines of a BMP are written from where the picture keeps them,
+  // without a copy in memory; everything else goes through CropToDib. False as CropToDib, or
+  // when the file cannot be written, with the system's reason in `error` when it is given.
+  [[nodiscard]] bool SaveCrop(const Rect& rect, const std::wstring& path, PictureFileType type,
+                              DWORD* error = nullptr) const;
 
  private:
+  // Grabs `target` and records its controls with `record`; the picture and snapshot replace
+  // the ones held only when the grab worked and the window is still there.
+  using RecordSnapshot = std::function<ControlSnapshot()>;
+  bool CaptureWith(HWND target, bool drawCursor, const RecordSnapshot& record);
   void ReplaceCurrent(PictureBitmap picture);
   // Something the view shows changed: the marked copy must be made again.
   void Changed() { ++changes_; }

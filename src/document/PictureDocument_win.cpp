@@ -161,12 +161,31 @@ std::optional<OrientationStepKind> GeometricStep(PictureTransform transform) {
 
 // ---- new pictures --------------------------------------------------------------------------
 
-bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows) {
+bool PictureDocument::CaptureWith(HWND target, bool drawCursor, const RecordSnapshot& record) {
   PictureBitmap grabbed;
-  const bool copied = GrabWindow(target, grabbed.bitmap, grabbed.palette, drawCursor ? 1 : 0);
+  if (!IsWindow(target) ||
+      !GrabWindow(target, grabbed.bitmap, grabbed.palette, drawCursor ? 1 : 0) || !grabbed.bitmap) {
+    return false;
+  }
+  ControlSnapshot snapshot = record();
+  // A window closed while it was read gave pixels of whatever lay there by then.
+  if (!IsWindow(target)) return false;
   SetPicture(std::move(grabbed));
-  snapshot_ = RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
-  return copied;
+  snapshot_ = std::move(snapshot);
+  return true;
+}
+
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows) {
+  return CaptureWith(target, drawCursor, [&] {
+    return RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
+  });
+}
+
+bool PictureDocument::Capture(HWND target, bool drawCursor, const WindowSource& windows,
+                              ElementSource& elements) {
+  return CaptureWith(target, drawCursor, [&] {
+    return RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()), elements);
+  });
 }
 
 bool PictureDocument::Adopt(GdiBitmap bitmap, PictureOrigin origin) {
@@ -422,8 +441,8 @@ bool PictureDocument::CropPixels(const Rect& rect, PackedDib& out) const {
   return DibCrop(lines, inLines, out);
 }
 
-bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
-                               PictureFileType type) const {
+bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path, PictureFileType type,
+                               DWORD* error) const {
   uint32_t top = 0, bottom = 0;
   Rect inLines;
   if (type == PictureFileType::kBmp && marks_.empty() && LinesOf(rect, top, bottom, inLines) &&
@@ -433,11 +452,15 @@ bool PictureDocument::SaveCrop(const Rect& rect, const std::wstring& path,
     std::span<const uint8_t> rows;
     if (DibViewSectionLines(dc.get(), CurrentBitmap(), CurrentPalette(), top, bottom,
                             headerAndTable, rows)) {
-      return WriteBmpFileParts(headerAndTable, rows, path);
+      return WriteBmpFileParts(headerAndTable, rows, path, error);
     }
   }
   PackedDib cropped;
-  return CropToDib(rect, cropped) && WritePictureFile(cropped, path, type);
+  if (!CropToDib(rect, cropped)) {
+    if (error != nullptr) *error = ERROR_OUTOFMEMORY;
+    return false;
+  }
+  return WritePictureFile(cropped, path, type, error);
 }
 
 GlobalMemory PictureDocument::CropToGlobal(const Rect& rect) const {

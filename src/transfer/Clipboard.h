@@ -41,11 +41,24 @@ bool PutDibOnClipboard(GlobalMemory block);
 // Whether the clipboard offers a picture the program reads: "PNG", CF_DIBV5 or CF_DIB.
 bool ClipboardOffersPicture();
 
-// A DIB section made from the richest picture the clipboard offers: "PNG", then CF_DIBV5 or
-// CF_DIB, whichever the clipboard lists first (the one placed, not the system's conversion);
-// a format that cannot be read gives way to the next. Null when there is none;
-// `busy` tells whether that is because the clipboard could not be opened.
-GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, bool& busy);
+// Why a paste gave no picture.
+enum class PasteProblem {
+  kNone,
+  kNoPicture,   // no format the program reads is offered
+  kBusy,        // another program held the clipboard open the whole time
+  kUnreadable,  // every picture offered is damaged or of a kind the program does not take
+  kTooLarge,    // a picture offered is beyond the largest the program holds
+  kNoMemory,    // a picture was read, but the system could not make it
+};
+
+// A DIB section made from the richest picture the clipboard offers: "PNG", then a CF_DIBV5
+// that carries transparency, then CF_DIB or CF_DIBV5, whichever the clipboard lists first (the
+// one placed, not the system's conversion); a format that cannot be read gives way to the
+// next. Null when there is none, with the reason in `problem`.
+GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, PasteProblem& problem);
+
+// Tells the user why a paste gave no picture; nothing for kNone.
+void ReportPasteProblem(HWND owner, PasteProblem problem);
 
 // Tells the user why a copy or paste did nothing; nothing for kDone.
 void ReportClipboardResult(HWND owner, ClipboardResult result);

@@ -114,36 +114,77 @@ bool ClipboardOffersPicture() {
          IsClipboardFormatAvailable(CF_DIB);
 }
 
-GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, bool& busy) {
-  busy = false;
+GdiBitmap BitmapFromClipboard(HWND owner, HDC refDC, PasteProblem& problem) {
+  problem = PasteProblem::kNone;
   HeldClipboard clipboard(owner);
   if (!clipboard.open()) {
-    busy = true;
+    problem = PasteProblem::kBusy;
     return GdiBitmap{};
   }
-  // Between the two DIB forms the one listed first is the one the other program placed: the
-  // system lists a format it converts to right after the format it converts from, and a
-  // converted copy of a large picture only costs time and memory.
+  // A CF_DIBV5 with transparency is the richest form after "PNG", wherever it is listed. Else
+  // the DIB form listed first is the one the other program placed: the system lists a format
+  // it converts to after the format it converts from, and its conversion is no richer, costs
+  // time and memory on a large picture, and is not always faithful (run-length and OS/2
+  // bitmaps among others). The program's own copies place no CF_DIBV5, so on a clipboard it
+  // owns that form is the system's and is not looked at.
+  const bool ownCopy = owner != nullptr && GetClipboardOwner() == owner;
   UINT firstDib = 0;
   for (UINT f = EnumClipboardFormats(0); f != 0 && firstDib == 0; f = EnumClipboardFormats(f)) {
     if (f == CF_DIB || f == CF_DIBV5) firstDib = f;
   }
   const UINT otherDib = firstDib == CF_DIB ? UINT{CF_DIBV5} : UINT{CF_DIB};
-  const UINT formats[] = {PngClipboardFormat(), firstDib, otherDib};
+  constexpr UINT kTransparentDibV5 = 0xFFFFFFFFu;  // CF_DIBV5, taken only with transparency
+  const UINT formats[] = {PngClipboardFormat(), ownCopy ? 0u : kTransparentDibV5, firstDib,
+                          ownCopy && otherDib == CF_DIBV5 ? 0u : otherDib};
+  PictureRefusal worst = PictureRefusal::kNone;
   for (const UINT format : formats) {
-    if (format == 0 || !IsClipboardFormatAvailable(format)) continue;
-    HANDLE data = GetClipboardData(format);
-    if (data == nullptr) continue;
+    const UINT asked = format == kTransparentDibV5 ? UINT{CF_DIBV5} : format;
+    if (format == 0 || !IsClipboardFormatAvailable(asked)) continue;
+    // Listed but not handed over (a delayed rendering that failed) counts as unreadable.
+    HANDLE data = GetClipboardData(asked);
     GlobalLockGuard lock(data);
-    if (lock.data() == nullptr) continue;
+    if (data == nullptr || lock.data() == nullptr) {
+      if (worst == PictureRefusal::kNone) worst = PictureRefusal::kUnreadable;
+      continue;
+    }
     // The block belongs to another program: only what lies within its real size is read.
     const auto* bytes = static_cast<const uint8_t*>(lock.data());
-    GdiBitmap section = format == PngClipboardFormat()
-                            ? SectionFromPngBytes(refDC, bytes, lock.size())
-                            : SectionFromDibBytes(refDC, bytes, lock.size());
+    PictureRefusal refusal = PictureRefusal::kNone;
+    GdiBitmap section;
+    switch (format) {
+      case CF_DIB: section = SectionFromDibBytes(refDC, bytes, lock.size(), &refusal); break;
+      case CF_DIBV5: section = SectionFromDibV5Bytes(refDC, bytes, lock.size(), &refusal); break;
+      case kTransparentDibV5:
+        section = SectionFromTransparentDibV5Bytes(refDC, bytes, lock.size(), &refusal);
+        break;
+      default: section = SectionFromPngBytes(refDC, bytes, lock.size(), &refusal); break;
+    }
     if (section) return section;
+    if (refusal == PictureRefusal::kNone) continue;  // opaque: read in its turn below
+    // The reason told is the one the user can act on first: a size, then memory.
+    if (refusal == PictureRefusal::kTooLarge || worst == PictureRefusal::kNone ||
+        (refusal == PictureRefusal::kNoMemory && worst == PictureRefusal::kUnreadable)) {
+      worst = refusal;
+    }
+  }
+  switch (worst) {
+    case PictureRefusal::kNone: problem = PasteProblem::kNoPicture; break;
+    case PictureRefusal::kUnreadable: problem = PasteProblem::kUnreadable; break;
+    case PictureRefusal::kTooLarge: problem = PasteProblem::kTooLarge; break;
+    case PictureRefusal::kNoMemory: problem = PasteProblem::kNoMemory; break;
   }
   return GdiBitmap{};
+}
+
+void ReportPasteProblem(HWND owner, PasteProblem problem) {
+  switch (problem) {
+    case PasteProblem::kNone:
+    case PasteProblem::kNoPicture: return;  // paste is offered only with a picture
+    case PasteProblem::kBusy: ShowProgramMessage(owner, IDS_CLIPBOARD_BUSY, {}); return;
+    case PasteProblem::kUnreadable: ShowProgramMessage(owner, IDS_PASTE_UNREADABLE, {}); return;
+    case PasteProblem::kTooLarge: ShowProgramMessage(owner, IDS_PASTE_TOO_LARGE, {}); return;
+    case PasteProblem::kNoMemory: ShowProgramMessage(owner, IDS_NOT_ENOUGH_MEMORY, {}); return;
+  }
 }
 
 void ReportClipboardResult(HWND owner, ClipboardResult result) {

@@ -1,10 +1,13 @@
 #include "transfer/DibReader.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <utility>
 
 #include "image/Bytes.h"
+#include "image/ChannelMasks.h"
 #include "transfer/DibRle.h"
 
 namespace {
@@ -18,6 +21,11 @@ constexpr uint32_t kOs2ShortestHeader = 16;
 constexpr uint32_t kOs2LongestHeader = 64;
 constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr uint64_t kNoFileRowsOffset = UINT64_MAX;
+// Where the alpha mask lies: after the three colour masks, in a header of 56 bytes or more or
+// as BI_ALPHABITFIELDS' fourth mask.
+constexpr uint32_t kAlphaMaskOffset = 52;
+// Pixels unpacked at a time when alpha is composed: small enough for the stack.
+constexpr uint32_t kPixelsPerPass = 256;
 
 // The three families of header the platform's loader takes, told apart by their size.
 enum class HeaderKind {
@@ -102,11 +110,78 @@ bool MasksDescribePixel(const uint32_t (&masks)[3], int bitCount) {
   return true;
 }
 
+// Turns 32-bit pixels into red, green, blue and alpha samples of 8 bits, by the rules every
+// direct-colour routine uses (image/ChannelMasks.h). Byte-wide channels, by far the most
+// common, are taken as they are.
+class RgbaUnpacker {
+ public:
+  explicit RgbaUnpacker(const uint32_t (&masks)[4]) {
+    for (int i = 0; i < 4; ++i) {
+      const ChannelMasks one = MakeChannelMasks(masks[i], 0, 0);
+      channels_[i] = Channel{masks[i], one.redShift, one.redLevels};
+    }
+  }
+
+  void Unpack(const uint8_t* pixels, uint32_t count, uint8_t* rgba) const {
+    for (uint32_t x = 0; x < count; ++x, pixels += 4, rgba += 4) {
+      const uint32_t value = LoadU32(pixels);
+      for (int i = 0; i < 4; ++i) rgba[i] = channels_[i].Expand(value);
+    }
+  }
+
+ private:
+  struct Channel {
+    uint32_t mask = 0;
+    uint32_t shift = 32;
+    uint64_t levels = 0;
+    uint8_t Expand(uint32_t value) const {
+      if (levels == 256) return static_cast<uint8_t>(value >> shift);
+      return ExpandChannel(value, mask, shift, levels);
+    }
+  };
+  Channel channels_[4];
+};
+
+// What the alpha of 32-bit rows says: nothing (zero throughout), or the form its colours are in.
+enum class AlphaFound { kNone, kStraight, kPremultiplied };
+
+AlphaFound ExamineAlpha(const uint8_t* rows, const DibLayout& layout, const RgbaUnpacker& unpack) {
+  bool anyAlpha = false;
+  bool colourAboveAlpha = false;
+  uint8_t rgba[4 * kPixelsPerPass];
+  const auto width = static_cast<uint32_t>(layout.width);
+  for (uint32_t row = 0; row < layout.height && !(anyAlpha && colourAboveAlpha); ++row) {
+    const uint8_t* from = rows + size_t{row} * layout.rowBytes;
+    for (uint32_t x = 0; x < width; x += kPixelsPerPass) {
+      const uint32_t count = std::min(kPixelsPerPass, width - x);
+      unpack.Unpack(from + 4 * size_t{x}, count, rgba);
+      for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* p = rgba + 4 * i;
+        anyAlpha = anyAlpha || p[3] != 0;
+        colourAboveAlpha = colourAboveAlpha || p[0] > p[3] || p[1] > p[3] || p[2] > p[3];
+      }
+    }
+  }
+  if (!anyAlpha) return AlphaFound::kNone;
+  return colourAboveAlpha ? AlphaFound::kStraight : AlphaFound::kPremultiplied;
+}
+
+// For a parsed 32-bit bitmap of the Windows family: the alpha mask its header sets, or 0 when
+// there is none or it cannot describe a channel beside `colourMasks`.
+uint32_t AlphaMaskOf(const uint8_t* dib, uint32_t headerSize, uint32_t compression,
+                     const uint32_t (&colourMasks)[3]) {
+  if (headerSize < kV3HeaderSize && compression != kBiAlphaBitfields) return 0;
+  const uint32_t alpha = LoadU32(dib + kAlphaMaskOffset);
+  if (alpha == 0 || !IsOneRun(alpha)) return 0;
+  if ((alpha & (colourMasks[0] | colourMasks[1] | colourMasks[2])) != 0) return 0;
+  return alpha;
+}
+
 // Parses the bitmap whose header starts at `dibStart` within `data`. `fileRowsOffset` is a
 // BMP file's bfOffBits, or kNoFileRowsOffset for a clipboard block whose rows follow the
-// table directly.
+// table directly. `readAlpha` takes the alpha of a 32-bit picture as a CF_DIBV5 carries it.
 bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t fileRowsOffset,
-                ExternalDibInfo& info) {
+                bool readAlpha, ExternalDibInfo& info) {
   if (data == nullptr || size < dibStart || size - dibStart < 4) return false;
   const uint8_t* dib = data + dibStart;
   const uint64_t dibSize = size - dibStart;
@@ -181,6 +256,26 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
   const uint64_t rowsLength = runLength ? size - rowsOffset : layout.imageBytes;
   if (size - rowsOffset < rowsLength) return false;
 
+  // Transparency, where kept, makes the result 24 bits: the source rows are read through all
+  // four masks and composed as they are copied.
+  uint32_t sourceMasks[4] = {};
+  AlphaFound alpha = AlphaFound::kNone;
+  if (readAlpha && kind == HeaderKind::kWindows && bitCount == 32) {
+    const uint32_t colours[3] = {bitfields ? masks[0] : 0xFF0000u, bitfields ? masks[1] : 0x00FF00u,
+                                 bitfields ? masks[2] : 0x0000FFu};
+    sourceMasks[3] = AlphaMaskOf(dib, headerSize, compression, colours);
+    if (sourceMasks[3] != 0) {
+      for (int i = 0; i < 3; ++i) sourceMasks[i] = colours[i];
+      alpha = ExamineAlpha(data + rowsOffset, layout, RgbaUnpacker(sourceMasks));
+    }
+  }
+  if (alpha != AlphaFound::kNone) {
+    header.bitCount = 24;
+    header.compression = kBiRgb;
+    if (!DibComputeLayout(header, layout)) return false;
+    header.sizeImage = static_cast<uint32_t>(layout.imageBytes);
+  }
+
   std::vector<uint8_t> headerAndTable;
   try {
     headerAndTable.assign(layout.pixelOffset, 0);
@@ -189,7 +284,9 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
   }
   WriteDibHeader(headerAndTable.data(), header);
   uint8_t* table = headerAndTable.data() + kDibHeaderSize;
-  if (bitfields) {
+  if (alpha != AlphaFound::kNone) {
+    // No table: the result is plain 24 bits.
+  } else if (bitfields) {
     for (int i = 0; i < 3; ++i) StoreU32(table + 4 * i, masks[i]);
   } else if (bitCount <= 8) {
     // The fourth byte of an entry is reserved; some writers leave alpha there.
@@ -204,7 +301,32 @@ bool ParseDibAt(const uint8_t* data, size_t size, size_t dibStart, uint64_t file
   info.rowsLength = static_cast<size_t>(rowsLength);
   info.rowsEncoding = runLength ? compression : kBiRgb;
   info.sourceColors = bitCount <= 8 ? static_cast<uint32_t>(storedEntries) : 0;
+  info.composesAlpha = alpha != AlphaFound::kNone;
+  info.alphaForm =
+      alpha == AlphaFound::kPremultiplied ? AlphaForm::kPremultiplied : AlphaForm::kStraight;
+  std::memcpy(info.sourceMasks, sourceMasks, sizeof(sourceMasks));
   return true;
+}
+
+// Composes the source's 32-bit rows over white into the layout's 24-bit rows, row for row in
+// the source's order.
+void ComposeAlphaRows(const uint8_t* from, const ExternalDibInfo& info, uint8_t* rows) {
+  const DibLayout& layout = info.layout;
+  const RgbaUnpacker unpack(info.sourceMasks);
+  const auto width = static_cast<uint32_t>(layout.width);
+  const size_t sourceRowBytes = 4 * size_t{width};
+  const size_t usedBytes = 3 * size_t{width};
+  uint8_t rgba[4 * kPixelsPerPass];
+  for (uint32_t row = 0; row < layout.height; ++row) {
+    const uint8_t* source = from + size_t{row} * sourceRowBytes;
+    uint8_t* to = rows + size_t{row} * layout.rowBytes;
+    for (uint32_t x = 0; x < width; x += kPixelsPerPass) {
+      const uint32_t count = std::min(kPixelsPerPass, width - x);
+      unpack.Unpack(source + 4 * size_t{x}, count, rgba);
+      ComposeRgbaOverWhite(rgba, count, info.alphaForm, to + 3 * size_t{x}, 3);
+    }
+    std::memset(to + usedBytes, 0, layout.rowBytes - usedBytes);
+  }
 }
 
 // Sets every pixel of the row whose index is at or past `colors` to index 0.
@@ -242,17 +364,39 @@ bool ReadWith(bool (*parse)(const uint8_t*, size_t, ExternalDibInfo&), const uin
 }  // namespace
 
 bool ParseExternalDib(const uint8_t* data, size_t size, ExternalDibInfo& info) {
-  return ParseDibAt(data, size, 0, kNoFileRowsOffset, info);
+  return ParseDibAt(data, size, 0, kNoFileRowsOffset, false, info);
+}
+
+bool ParseClipboardDibV5(const uint8_t* data, size_t size, ExternalDibInfo& info) {
+  return ParseDibAt(data, size, 0, kNoFileRowsOffset, true, info);
+}
+
+bool ExternalDibTooLarge(const uint8_t* data, size_t size) {
+  if (data == nullptr || size < 4) return false;
+  const uint32_t headerSize = LoadU32(data);
+  HeaderKind kind = HeaderKind::kWindows;
+  if (!HeaderKindOf(headerSize, kind) || size < headerSize) return false;
+  const DibHeader header = ReadAnyHeader(data, headerSize, kind);
+  const int bits = header.bitCount;
+  if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return false;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+  const uint64_t rowBytes = (uint64_t(header.width) * uint64_t(bits) + 31) / 32 * 4;
+  const uint64_t height = header.height < 0 ? uint64_t(-int64_t{header.height}) : header.height;
+  return rowBytes > kMaxDibImageBytes / height;  // divided: the product can pass 64 bits
 }
 
 bool ParseBmpFile(const uint8_t* data, size_t size, ExternalDibInfo& info) {
   if (data == nullptr || size < kBmpFileHeaderSize) return false;
   if (data[0] != 'B' || data[1] != 'M') return false;
-  return ParseDibAt(data, size, kBmpFileHeaderSize, LoadU32(data + 10), info);
+  return ParseDibAt(data, size, kBmpFileHeaderSize, LoadU32(data + 10), false, info);
 }
 
 void CopyExternalRows(const uint8_t* source, const ExternalDibInfo& info, uint8_t* rows) {
   const DibLayout& layout = info.layout;
+  if (info.composesAlpha) {
+    ComposeAlphaRows(source + info.rowsOffset, info, rows);
+    return;
+  }
   if (info.rowsEncoding != kBiRgb) {
     DecodeRleRows(source + info.rowsOffset, info.rowsLength, layout, info.sourceColors, rows);
     return;
@@ -273,6 +417,10 @@ void CopyExternalRows(const uint8_t* source, const ExternalDibInfo& info, uint8_
 
 bool ReadExternalDib(const uint8_t* data, size_t size, PackedDib& out) {
   return ReadWith(ParseExternalDib, data, size, out);
+}
+
+bool ReadClipboardDibV5(const uint8_t* data, size_t size, PackedDib& out) {
+  return ReadWith(ParseClipboardDibV5, data, size, out);
 }
 
 bool ReadBmpFile(const uint8_t* data, size_t size, PackedDib& out) {

@@ -14,7 +14,8 @@
 // Windows headers of 40, 52, 56, 108 and 124 bytes, and OS/2 2.x headers of 16 to 64 bytes
 // cut after any field (read as the 40-byte header's fields, missing ones zero, the rest
 // ignored; 4-byte table entries); 1, 4, 8, 16, 24 and 32 bits; BI_RGB, either row order;
-// BI_BITFIELDS and BI_ALPHABITFIELDS for 16 and 32 bits (the alpha mask ignored); BI_RLE8 for
+// BI_BITFIELDS and BI_ALPHABITFIELDS for 16 and 32 bits (the alpha mask ignored, except in a
+// CF_DIBV5: see ParseClipboardDibV5); BI_RLE8 for
 // 8 bits and BI_RLE4 for 4 bits, bottom-up only (transfer/DibRle.h says how streams that
 // skip, overrun or end early are read). A colour table shorter than the bit count allows is
 // completed with zeros, and a pixel whose index lies past the stored entries is read as
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "image/PackedDib.h"
+#include "transfer/AlphaOverWhite.h"
 
 // Where a readable bitmap's parts lie, without copying its rows.
 struct ExternalDibInfo {
@@ -54,10 +56,36 @@ struct ExternalDibInfo {
   // For 1, 4 and 8 bits, the entries the source's table holds; pixels with an index at or
   // past it are read as index 0.
   uint32_t sourceColors = 0;
+  // A 32-bit CF_DIBV5 whose transparency is composed over white: the rows are the source's
+  // 32-bit pixels, read through `sourceMasks` (red, green, blue, alpha) and composed as
+  // `alphaForm` says, while the header and layout are those of the 24-bit result.
+  bool composesAlpha = false;
+  AlphaForm alphaForm = AlphaForm::kStraight;
+  uint32_t sourceMasks[4] = {};
 };
 
 // A clipboard CF_DIB: header, then masks or colour table, then the rows right after them.
 bool ParseExternalDib(const uint8_t* data, size_t size, ExternalDibInfo& info);
+
+// A clipboard CF_DIBV5: read as a CF_DIB, except that a 32-bit picture whose header sets an
+// alpha mask (bV5AlphaMask, or the fourth mask of BI_ALPHABITFIELDS) keeps its transparency,
+// composed over white into a 24-bit picture. The alpha mask must be one run of bits clear of
+// the colour channels; one that is not describes no channel and is ignored. A picture whose
+// alpha is zero throughout stays opaque, as a CF_DIB: pictures of the screen carry nothing
+// there, and a system's conversion of a CF_DIB may set the mask over those empty bits.
+//
+// The header cannot say whether colours are premultiplied: bV5CSType and bV5Intent name a
+// colour space and a rendering intent, nothing more. The pixels can: in premultiplied data no
+// channel ever exceeds its alpha, while a straight picture breaks that wherever a colour fades
+// out at an edge or stays under transparent pixels. So one pixel whose colour exceeds its alpha
+// makes the picture straight, and a picture that keeps the rule throughout is taken as
+// premultiplied. The readings differ only on partly transparent pixels with colour at most
+// their alpha, and for black or for fully opaque and fully transparent pixels not at all.
+bool ParseClipboardDibV5(const uint8_t* data, size_t size, ExternalDibInfo& info);
+
+// Whether a clipboard bitmap that the parsers refuse was refused for its size alone: its header
+// names a sound width, height and bit count whose rows would exceed kMaxDibImageBytes.
+bool ExternalDibTooLarge(const uint8_t* data, size_t size);
 
 // A whole BMP file: the 14-byte file header ("BM"), then the same parts. The rows start at
 // bfOffBits when it points past the end of the colour table and inside the file (writers may
@@ -68,11 +96,12 @@ bool ParseBmpFile(const uint8_t* data, size_t size, ExternalDibInfo& info);
 
 // Writes the rows that `info` locates in `source` (the bytes that were parsed) to `rows`,
 // which must hold info.layout.imageBytes bytes: plain rows are copied, a run-length stream is
-// decoded. Every bit after the last pixel of each row is cleared, so the result matches the
-// program's own blocks byte for byte.
+// decoded, transparency is composed over white. Every bit after the last pixel of each row is
+// cleared, so the result matches the program's own blocks byte for byte.
 void CopyExternalRows(const uint8_t* source, const ExternalDibInfo& info, uint8_t* rows);
 
 // The parsed bitmap as a new block of the program's format. False, with `out` unchanged,
 // for anything the parsers refuse or when the memory cannot be had.
 bool ReadExternalDib(const uint8_t* data, size_t size, PackedDib& out);
+bool ReadClipboardDibV5(const uint8_t* data, size_t size, PackedDib& out);
 bool ReadBmpFile(const uint8_t* data, size_t size, PackedDib& out);

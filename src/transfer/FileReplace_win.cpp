@@ -1,6 +1,7 @@
 #include "transfer/FileReplace.h"
 
 #include <atomic>
+#include <new>
 
 #include "ui/Handles.h"
 
@@ -22,11 +23,22 @@ PendingFile::~PendingFile() {
 }
 
 void PendingFile::Discard() {
+  file_.Close();
   if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
   temporary_.clear();
 }
 
+bool PendingFile::Fail(DWORD error) {
+  error_ = error != 0 ? error : ERROR_WRITE_FAULT;
+  Discard();
+  return false;
+}
+
 bool PendingFile::Prepare(const std::wstring& path, std::span<const uint8_t> bytes) {
+  return Begin(path) && Append(bytes) && Finish();
+}
+
+bool PendingFile::Begin(const std::wstring& path) {
   Discard();
   error_ = 0;
   // The full path, so that the temporary file lands in the target's folder whatever the
@@ -43,31 +55,36 @@ bool PendingFile::Prepare(const std::wstring& path, std::span<const uint8_t> byt
     return false;
   }
   full.resize(length);
-  if (bytes.size() > MAXDWORD) {
-    error_ = ERROR_FILE_TOO_LARGE;
-    return false;
-  }
 
   const std::wstring temporary = TemporaryNameBeside(full);
-  FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
+  file_.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file_) {
     error_ = GetLastError();
     return false;
   }
   // From here on the file exists and is removed on every failure.
   temporary_ = temporary;
-  DWORD written = 0;
-  const bool complete = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                  &written, nullptr) != FALSE &&
-                        written == bytes.size() && FlushFileBuffers(file.get()) != FALSE;
-  if (!complete) error_ = GetLastError();
-  if (!file.Close() && complete) error_ = GetLastError();
-  if (error_ != 0) {
-    Discard();
-    return false;
-  }
   target_ = full;
+  return true;
+}
+
+bool PendingFile::Append(std::span<const uint8_t> bytes) {
+  if (!file_) return Fail(ERROR_INVALID_FUNCTION);
+  if (bytes.size() > MAXDWORD) return Fail(ERROR_FILE_TOO_LARGE);
+  DWORD written = 0;
+  if (WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ==
+          FALSE ||
+      written != bytes.size()) {
+    return Fail(GetLastError());
+  }
+  return true;
+}
+
+bool PendingFile::Finish() {
+  if (!file_) return Fail(ERROR_INVALID_FUNCTION);
+  if (FlushFileBuffers(file_.get()) == FALSE) return Fail(GetLastError());
+  if (!file_.Close()) return Fail(GetLastError());
   return true;
 }
 
@@ -99,4 +116,41 @@ bool WriteFileReplacing(const std::wstring& path, std::span<const uint8_t> bytes
   const bool done = file.Prepare(path, bytes) && file.Commit();
   error = file.Error();
   return done;
+}
+
+ExistingFile ReadExistingFile(const std::wstring& path, size_t maxBytes,
+                              std::vector<uint8_t>& bytes, DWORD& error) {
+  bytes.clear();
+  error = 0;
+  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ExistingFile::kMissing
+                                                                         : ExistingFile::kFailed;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size)) {
+    error = GetLastError();
+    return ExistingFile::kFailed;
+  }
+  if (size.QuadPart < 0 || uint64_t(size.QuadPart) > maxBytes || size.QuadPart > MAXDWORD) {
+    error = ERROR_FILE_TOO_LARGE;
+    return ExistingFile::kFailed;
+  }
+  try {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    error = ERROR_NOT_ENOUGH_MEMORY;
+    return ExistingFile::kFailed;
+  }
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+       read != bytes.size())) {
+    error = GetLastError() != 0 ? GetLastError() : ERROR_READ_FAULT;
+    bytes.clear();
+    return ExistingFile::kFailed;
+  }
+  return ExistingFile::kRead;
 }

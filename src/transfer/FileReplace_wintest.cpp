@@ -115,3 +115,47 @@ TEST(FileReplace, FailuresKeepTheEarlierFileAndLeaveNothingBehind) {
   }
   EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"kept.bmp"});
 }
+
+// Written in parts: the target changes only with the commit, in one step, and a write that
+// stops between the parts leaves the earlier file and nothing else.
+TEST(FileReplace, AFileWrittenInPartsReplacesTheTargetOnlyWhenCommitted) {
+  ScratchFolder folder;
+  const std::wstring target = folder / L"parts.bmp";
+  DWORD error = 0;
+  ASSERT_TRUE(WriteFileReplacing(target, Bytes("earlier"), error));
+
+  enum class Stop { kAfterBegin, kAfterAppend, kAfterFinish, kNever };
+  for (const Stop stop :
+       {Stop::kAfterBegin, Stop::kAfterAppend, Stop::kAfterFinish, Stop::kNever}) {
+    SCOPED_TRACE(static_cast<int>(stop));
+    {
+      PendingFile file;
+      ASSERT_TRUE(file.Begin(target));
+      EXPECT_EQ(ReadAll(target), "earlier");
+      if (stop != Stop::kAfterBegin) {
+        ASSERT_TRUE(file.Append(Bytes("head,")));
+        ASSERT_TRUE(file.Append(Bytes("rows")));
+        EXPECT_EQ(ReadAll(target), "earlier");
+      }
+      if (stop == Stop::kAfterFinish || stop == Stop::kNever) {
+        ASSERT_TRUE(file.Finish());
+      }
+      if (stop == Stop::kNever) {
+        ASSERT_TRUE(file.Commit());
+      }
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"parts.bmp"});
+    EXPECT_EQ(ReadAll(target), stop == Stop::kNever ? "head,rows" : "earlier");
+  }
+
+  // Parts without a file, or after the file was finished, are refused with a reason.
+  PendingFile unused;
+  EXPECT_FALSE(unused.Append(Bytes("x")));
+  EXPECT_NE(unused.Error(), 0u);
+  PendingFile finished;
+  ASSERT_TRUE(finished.Begin(folder / L"other.bmp"));
+  ASSERT_TRUE(finished.Finish());
+  EXPECT_FALSE(finished.Append(Bytes("late")));
+  EXPECT_NE(finished.Error(), 0u);
+  EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"parts.bmp"}) << "the refused file goes";
+}

@@ -7,6 +7,7 @@
 #include "image/DibGdi.h"
 #include "image/PngEncode.h"
 #include "transfer/DibReader.h"
+#include "transfer/FileReplace.h"
 #include "transfer/PngReader.h"
 
 namespace {
@@ -44,22 +45,16 @@ GdiBitmap SectionFromExternalDib(HDC refDC, const uint8_t* data, const ExternalD
   return section;
 }
 
-bool WriteWholeFile(const std::wstring& path, const uint8_t* data, size_t size) {
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  DWORD written = 0;
-  const bool whole = size <= MAXDWORD &&
-                     WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) &&
-                     written == size;
-  return file.Close() && whole;
+// Sets `error`, when given, and fails.
+bool Failed(DWORD* error, DWORD reason) {
+  if (error != nullptr) *error = reason;
+  return false;
 }
 
-bool WriteAll(const FileHandle& file, const void* data, size_t size) {
-  DWORD written = 0;
-  return size <= MAXDWORD &&
-         WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) != FALSE &&
-         written == size;
+// Commits a file written to its end, or fails with the reason the writing stopped.
+bool Completed(PendingFile& file, bool written, DWORD* error) {
+  if (written && file.Finish() && file.Commit()) return true;
+  return Failed(error, file.Error());
 }
 
 }  // namespace
@@ -83,53 +78,89 @@ GdiBitmap LoadPictureFileAsSection(HDC refDC, const std::wstring& path) {
   return SectionFromExternalDib(refDC, bytes.data(), info);
 }
 
-GdiBitmap SectionFromPngBytes(HDC refDC, const uint8_t* data, size_t size) {
+GdiBitmap SectionFromPngBytes(HDC refDC, const uint8_t* data, size_t size, PictureRefusal* why) {
+  PictureRefusal ignored = PictureRefusal::kNone;
+  PictureRefusal& refusal = why != nullptr ? *why : ignored;
+  refusal = PictureRefusal::kNone;
   PngImageInfo info;
-  if (!ParsePngFile(data, size, info)) return GdiBitmap{};
+  if (!ParsePngFile(data, size, info)) {
+    refusal = PngTooLarge(data, size) ? PictureRefusal::kTooLarge : PictureRefusal::kUnreadable;
+    return GdiBitmap{};
+  }
   void* rows = nullptr;
   GdiBitmap section(
       CreateDIBSection(refDC, reinterpret_cast<const BITMAPINFO*>(info.headerAndTable.data()),
                        DIB_RGB_COLORS, &rows, nullptr, 0));
-  if (!section || rows == nullptr) return GdiBitmap{};
-  if (!DecodePngRows(data, size, info, static_cast<uint8_t*>(rows))) return GdiBitmap{};
+  if (!section || rows == nullptr) {
+    refusal = PictureRefusal::kNoMemory;
+    return GdiBitmap{};
+  }
+  if (!DecodePngRows(data, size, info, static_cast<uint8_t*>(rows))) {
+    refusal = PictureRefusal::kUnreadable;
+    return GdiBitmap{};
+  }
   GdiFlush();
   return section;
 }
 
-GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size) {
+namespace {
+
+GdiBitmap SectionFromClipboardDib(HDC refDC, const uint8_t* data, size_t size,
+                                  bool (*parse)(const uint8_t*, size_t, ExternalDibInfo&),
+                                  bool onlyWithAlpha, PictureRefusal* why) {
+  PictureRefusal ignored = PictureRefusal::kNone;
+  PictureRefusal& refusal = why != nullptr ? *why : ignored;
+  refusal = PictureRefusal::kNone;
   ExternalDibInfo info;
-  if (!ParseExternalDib(data, size, info)) return GdiBitmap{};
-  return SectionFromExternalDib(refDC, data, info);
+  if (!parse(data, size, info)) {
+    refusal =
+        ExternalDibTooLarge(data, size) ? PictureRefusal::kTooLarge : PictureRefusal::kUnreadable;
+    return GdiBitmap{};
+  }
+  if (onlyWithAlpha && !info.composesAlpha) return GdiBitmap{};
+  GdiBitmap section = SectionFromExternalDib(refDC, data, info);
+  if (!section) refusal = PictureRefusal::kNoMemory;
+  return section;
 }
 
-bool WriteBmpFile(const PackedDib& block, const std::wstring& path) {
+}  // namespace
+
+GdiBitmap SectionFromDibBytes(HDC refDC, const uint8_t* data, size_t size, PictureRefusal* why) {
+  return SectionFromClipboardDib(refDC, data, size, ParseExternalDib, false, why);
+}
+
+GdiBitmap SectionFromDibV5Bytes(HDC refDC, const uint8_t* data, size_t size, PictureRefusal* why) {
+  return SectionFromClipboardDib(refDC, data, size, ParseClipboardDibV5, false, why);
+}
+
+GdiBitmap SectionFromTransparentDibV5Bytes(HDC refDC, const uint8_t* data, size_t size,
+                                           PictureRefusal* why) {
+  return SectionFromClipboardDib(refDC, data, size, ParseClipboardDibV5, true, why);
+}
+
+bool WriteBmpFile(const PackedDib& block, const std::wstring& path, DWORD* error) {
   uint8_t header[kBmpFileHeaderSize];
   DibLayout layout;
-  if (!DibBmpFileHeaderFor(block, header) || !DibLayoutOf(block, layout)) return false;
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!DibBmpFileHeaderFor(block, header) || !DibLayoutOf(block, layout)) {
+    return Failed(error, ERROR_INVALID_DATA);
+  }
+  PendingFile file;
   const bool written =
-      WriteAll(file, header, sizeof(header)) && WriteAll(file, block.data(), layout.totalBytes);
-  return file.Close() && written;
+      file.Begin(path) && file.Append(header) && file.Append({block.data(), layout.totalBytes});
+  return Completed(file, written, error);
 }
 
 bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable, std::span<const uint8_t> rows,
-                       const std::wstring& path) {
+                       const std::wstring& path, DWORD* error) {
   DibLayout layout;
   if (headerAndTable.size() < kDibHeaderSize ||
       !DibComputeLayout(ReadDibHeader(headerAndTable.data()), layout) ||
       layout.pixelOffset != headerAndTable.size() || layout.imageBytes != rows.size() ||
       layout.rowBytes == 0) {
-    return false;
+    return Failed(error, ERROR_INVALID_DATA);
   }
   uint8_t header[kBmpFileHeaderSize];
   MakeBmpFileHeader(header, layout.totalBytes, layout.pixelOffset);
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  bool written = WriteAll(file, header, sizeof(header)) &&
-                 WriteAll(file, headerAndTable.data(), headerAndTable.size());
   // The rows pass through a buffer small enough to stay in the cache, where what lies after
   // each row's last pixel is cleared: a section's own rows may hold anything there.
   constexpr size_t kStagingBytes = size_t{1} << 20;
@@ -138,19 +169,29 @@ bool WriteBmpFileParts(std::span<const uint8_t> headerAndTable, std::span<const 
   try {
     staging.resize(std::min(rows.size(), rowsPerPass * layout.rowBytes));
   } catch (const std::bad_alloc&) {
-    return false;
+    return Failed(error, ERROR_OUTOFMEMORY);
   }
+  PendingFile file;
+  bool written = file.Begin(path) && file.Append(header) && file.Append(headerAndTable);
   for (size_t row = 0; written && row < layout.height; row += rowsPerPass) {
     const size_t count = std::min<size_t>(rowsPerPass, layout.height - row);
     DibCopyRowsClearingPadding(rows.data() + row * layout.rowBytes, staging.data(), count, layout);
-    written = WriteAll(file, staging.data(), count * layout.rowBytes);
+    written = file.Append({staging.data(), count * layout.rowBytes});
   }
-  return file.Close() && written;
+  return Completed(file, written, error);
 }
 
-bool WritePictureFile(const PackedDib& block, const std::wstring& path, PictureFileType type) {
-  if (type == PictureFileType::kBmp) return WriteBmpFile(block, path);
+bool WritePictureFile(const PackedDib& block, const std::wstring& path, PictureFileType type,
+                      DWORD* error) {
+  if (type == PictureFileType::kBmp) return WriteBmpFile(block, path, error);
   std::vector<uint8_t> png;
-  if (!DibEncodePng(block, png)) return false;
-  return WriteWholeFile(path, png.data(), png.size());
+  bool encoded = false;
+  try {
+    encoded = DibEncodePng(block, png);
+  } catch (const std::bad_alloc&) {
+    return Failed(error, ERROR_OUTOFMEMORY);
+  }
+  if (!encoded) return Failed(error, ERROR_INVALID_DATA);
+  PendingFile file;
+  return Completed(file, file.Begin(path) && file.Append(png), error);
 }

@@ -10,6 +10,7 @@
 
 #include "image/Bytes.h"
 #include "image/PngEncode.h"
+#include "transfer/AlphaOverWhite.h"
 
 namespace {
 
@@ -77,16 +78,6 @@ int OutputBits(uint8_t colorType, uint8_t depth) {
   return depth == 1 ? 1 : 4;
 }
 
-// Colour c with alpha a (both 0..255) over white, rounded half up.
-uint8_t OverWhite8(uint32_t c, uint32_t a) {
-  return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
-}
-// The same for 16-bit samples, straight to 8 bits in one rounding.
-uint8_t OverWhite16(uint64_t c, uint64_t a) {
-  constexpr uint64_t kFull = 65535ull * 65535ull;
-  const uint64_t n = c * a + 65535ull * (65535ull - a);
-  return static_cast<uint8_t>((2 * n * 255 + kFull) / (2 * kFull));
-}
 uint8_t Round16(uint32_t v) {
   return static_cast<uint8_t>((v * 255 + 32767) / 65535);
 }
@@ -392,6 +383,11 @@ class RowWriter {
       case kRgb:
       case kRgbAlpha: {
         const bool alpha = info_.colorType == kRgbAlpha;
+        if (alpha && !wide) {
+          ComposeRgbaOverWhite(in, count, AlphaForm::kStraight, out + 3 * size_t{pass.x0},
+                               3 * size_t{pass.dx});
+          return true;
+        }
         const size_t step = (alpha ? 4u : 3u) * (wide ? 2u : 1u);
         for (uint32_t i = 0; i < count; ++i) {
           const uint8_t* p = in + step * i;
@@ -408,8 +404,6 @@ class RowWriter {
             } else {
               for (int c = 0; c < 3; ++c) rgb[c] = Round16(v[c]);
             }
-          } else if (alpha) {
-            for (int c = 0; c < 3; ++c) rgb[c] = OverWhite8(p[c], p[3]);
           } else if (info_.hasTransparentColor && p[0] == info_.transparent[0] &&
                      p[1] == info_.transparent[1] && p[2] == info_.transparent[2]) {
             rgb[0] = rgb[1] = rgb[2] = 255;
@@ -471,6 +465,28 @@ bool Decode(const uint8_t* data, size_t size, const PngImageInfo& info, uint8_t*
 bool HasPngSignature(const uint8_t* data, size_t size) {
   return data != nullptr && size >= sizeof(kSignature) &&
          std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
+}
+
+bool PngTooLarge(const uint8_t* data, size_t size) {
+  // The signature, then IHDR: length, type, 13 bytes of fields, CRC.
+  constexpr size_t kHeaderEnd = sizeof(kSignature) + 8 + 13 + 4;
+  if (!HasPngSignature(data, size) || size < kHeaderEnd) return false;
+  const uint8_t* chunk = data + sizeof(kSignature);
+  if (LoadU32Be(chunk) != 13 || !IsType(chunk + 4, "IHDR")) return false;
+  if (PngCrc(0, chunk + 4, 17) != LoadU32Be(chunk + 21)) return false;
+  const uint8_t* body = chunk + 8;
+  const uint64_t width = LoadU32Be(body);
+  const uint64_t height = LoadU32Be(body + 4);
+  const uint8_t depth = body[8];
+  const uint8_t colorType = body[9];
+  if (width == 0 || height == 0 || width > kMaxChunkLength || height > kMaxChunkLength ||
+      !ValidDepth(colorType, depth)) {
+    return false;
+  }
+  const uint64_t fileRow = (width * uint64_t(ChannelsOf(colorType)) * depth + 7) / 8;
+  const uint64_t blockRow = (width * uint64_t(OutputBits(colorType, depth)) + 31) / 32 * 4;
+  // Divided, not multiplied: the products can pass 64 bits.
+  return fileRow + 1 > kMaxDibImageBytes / height || blockRow > kMaxDibImageBytes / height;
 }
 
 bool ParsePngFile(const uint8_t* data, size_t size, PngImageInfo& info) {

@@ -55,6 +55,10 @@ struct PngImageInfo {
 // Whether the bytes begin with the PNG signature.
 bool HasPngSignature(const uint8_t* data, size_t size);
 
+// Whether a file that ParsePngFile refuses was refused for its size alone: its header chunk is
+// sound and describes a picture whose block or inflated data would exceed kMaxDibImageBytes.
+bool PngTooLarge(const uint8_t* data, size_t size);
+
 // Checks every chunk and reads the header, palette and transparency. Inflates nothing.
 bool ParsePngFile(const uint8_t* data, size_t size, PngImageInfo& info);
 

@@ -22,7 +22,7 @@ inline std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uin
   // growth of an empty vector, a false alarm.
   out.reserve(data.size() + type.size() + 8);
   PutU32Be(out, uint32_t(data.size()));
-  out.insert(out.end(), type.begin(), type.end());
+  for (const char c : type) out.push_back(uint8_t(c));
   out.insert(out.end(), data.begin(), data.end());
   PutU32Be(out, PngCrc(0, out.data() + 4, data.size() + 4));
   return out;

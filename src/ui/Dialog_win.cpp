@@ -137,7 +137,7 @@ INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
   try {
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    RecordHandlerFailure("dialog", message);
+    RecordHandlerFailure("dialog", message, hwnd);
     result = FALSE;
   }
   if (message == WM_NCDESTROY) {

@@ -135,6 +135,11 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
   HANDLE get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
+  // Takes `h` in place of the handle held, which is closed.
+  void reset(HANDLE h) {
+    Close();
+    handle_ = h == INVALID_HANDLE_VALUE ? nullptr : h;
+  }
   // Closes now and tells whether the system accepted the close (buffered writes may fail here).
   bool Close() {
     const bool ok = handle_ == nullptr || CloseHandle(handle_) != FALSE;

@@ -16,3 +16,6 @@ int ShowProgramMessage(HWND owner, const std::wstring& text,
 // when that is not empty.
 int ShowProgramMessage(HWND owner, UINT textId, const std::wstring& detail,
                        UINT flags = MB_OK | MB_ICONEXCLAMATION);
+
+// The system's text for error `error` in the user's language, or "error N" without one.
+std::wstring SystemErrorMessage(DWORD error);

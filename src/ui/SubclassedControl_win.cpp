@@ -98,7 +98,7 @@ LRESULT CALLBACK SubclassedControl::Procedure(HWND hwnd, UINT message, WPARAM wP
   try {
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
-    RecordHandlerFailure("control", message);
+    RecordHandlerFailure("control", message, hwnd);
     result = DefSubclassProc(hwnd, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -51,6 +53,56 @@ int HoldClipboard(DWORD milliseconds, const char* held, const char* release) {
   return result;
 }
 
+// Empties the clipboard and places the offers read from `file` (each a 32-bit format number, a
+// 32-bit length and that many bytes), as a program that copies a picture does; sets the event
+// named `placed`, then keeps its process until the event named `release` is set.
+int OfferClipboard(const char* file, const char* placed, const char* release) {
+  HANDLE placedEvent = OpenEventA(EVENT_MODIFY_STATE, FALSE, placed);
+  HANDLE releaseEvent = OpenEventA(SYNCHRONIZE, FALSE, release);
+  std::vector<uint8_t> bytes;
+  if (FILE* in = std::fopen(file, "rb")) {
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), in)) > 0;) {
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(in);
+  }
+  int result = 1;
+  if (placedEvent != nullptr && releaseEvent != nullptr && OpenClipboard(nullptr)) {
+    result = EmptyClipboard() ? 0 : 1;
+    for (size_t at = 0; result == 0 && bytes.size() - at >= 8;) {
+      UINT format = 0;
+      uint32_t length = 0;
+      std::memcpy(&format, bytes.data() + at, 4);
+      std::memcpy(&length, bytes.data() + at + 4, 4);
+      at += 8;
+      if (bytes.size() - at < length) {
+        result = 1;
+        break;
+      }
+      HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length == 0 ? 1 : length);
+      void* data = block != nullptr ? GlobalLock(block) : nullptr;
+      if (data == nullptr) {
+        result = 1;
+        break;
+      }
+      std::memcpy(data, bytes.data() + at, length);
+      GlobalUnlock(block);
+      if (SetClipboardData(format, block) == nullptr) {
+        GlobalFree(block);
+        result = 1;
+      }
+      at += length;
+    }
+    CloseClipboard();
+    SetEvent(placedEvent);
+    if (result == 0) WaitForSingleObject(releaseEvent, 60000);
+  }
+  if (placedEvent != nullptr) CloseHandle(placedEvent);
+  if (releaseEvent != nullptr) CloseHandle(releaseEvent);
+  return result;
+}
+
 // Sends one message to a window, as another program (automation, accessibility tools) does.
 // Arguments in hexadecimal.
 int SendOneMessage(const char* window, const char* message, const char* wParam,
@@ -71,6 +123,9 @@ int main(int argc, char** argv) {
   }
   if (argc == 5 && std::strcmp(argv[1], "--hold-clipboard") == 0) {
     return HoldClipboard(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), argv[3], argv[4]);
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--offer-clipboard") == 0) {
+    return OfferClipboard(argv[2], argv[3], argv[4]);
   }
   if (argc == 6 && std::strcmp(argv[1], "--send-message") == 0) {
     return SendOneMessage(argv[2], argv[3], argv[4], argv[5]);

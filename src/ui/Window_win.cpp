@@ -55,7 +55,7 @@ LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     result = self->HandleMessage(message, wParam, lParam);
   } catch (...) {
     // A failed handler leaves its window as it was; the message counts as not handled.
-    RecordHandlerFailure("window", message);
+    RecordHandlerFailure("window", message, hwnd);
     result = DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (message == WM_NCDESTROY) {

@@ -1,0 +1,293 @@
+#include "cli/CliShoot.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/ControlMap.h"
+#include "capture/ControlMapLabels.h"
+#include "capture/LiveElementSource.h"
+#include "capture/LiveWindowSource.h"
+#include "cli/CliRun.h"
+#include "cli/CliWindows.h"
+#include "cli/ShotFiles.h"
+#include "cli/ShotList.h"
+#include "document/PictureDocument.h"
+#include "resource.h"
+#include "shot/ShotRender.h"
+#include "text/MarkupText.h"
+#include "transfer/FileReplace.h"
+
+namespace {
+
+// Collects what a step says on standard error, so a failed shot's line can give its reason.
+class Collected final : public CliOutput {
+ public:
+  void Out(std::string_view text) override { out.append(text); }
+  void Err(std::string_view text) override { err.append(text); }
+  std::string out;
+  std::string err;
+};
+
+std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::string Text(int id, std::u16string_view first = {}, std::u16string_view second = {}) {
+  return Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second));
+}
+
+// The first line of `text`, for a one-line reason.
+std::string FirstLine(const std::string& text) {
+  const size_t end = text.find('\n');
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+bool IsAbsolute(const std::u16string& path) {
+  return (!path.empty() && (path.front() == u'\\' || path.front() == u'/')) ||
+         (path.size() >= 2 && path[1] == u':');
+}
+
+// The window of a list, captured once and reused by every later shot of it.
+struct CapturedWindow {
+  HWND hwnd = nullptr;
+  std::unique_ptr<PictureDocument> document;
+  std::vector<PictureStep> applied;
+};
+
+enum class ShotStatus { kUnchanged, kChanged, kNew, kFailed };
+
+const char* StatusWord(ShotStatus status) {
+  // Fixed words, the same in every language: scripts read them.
+  switch (status) {
+    case ShotStatus::kUnchanged: return "unchanged";
+    case ShotStatus::kChanged: return "changed";
+    case ShotStatus::kNew: return "new";
+    case ShotStatus::kFailed: return "failed";
+  }
+  return "failed";
+}
+
+class Shooter {
+ public:
+  Shooter(const CliOptions& options, CliOutput& output, std::u16string folder)
+      : options_(options), output_(output), folder_(std::move(folder)) {}
+
+  // Takes one shot; its line goes to the output. Returns its exit code.
+  int Take(const ListedShot& shot) {
+    Collected said;
+    std::vector<std::u16string> written;
+    ShotStatus status = ShotStatus::kFailed;
+    const int code = Shoot(shot, said, status, written);
+    std::string line = Utf8FromUtf16(shot.name) + "  " + StatusWord(status);
+    if (code != kCliDone) {
+      line += ": " + FirstLine(said.err);
+      output_.Err(said.err);
+    }
+    for (const std::u16string& file : written) line += "  " + Utf8FromUtf16(file);
+    output_.Out(line + "\n");
+    ++counts_[status];
+    return code;
+  }
+
+  std::string Summary(size_t total) const {
+    const auto count = [this](ShotStatus s) {
+      const auto it = counts_.find(s);
+      return it == counts_.end() ? 0 : it->second;
+    };
+    return std::to_string(total) + " shots: " + std::to_string(count(ShotStatus::kUnchanged)) +
+           " unchanged, " + std::to_string(count(ShotStatus::kChanged)) + " changed, " +
+           std::to_string(count(ShotStatus::kNew)) + " new, " +
+           std::to_string(count(ShotStatus::kFailed)) + " failed\n";
+  }
+
+  bool AnyChange() const {
+    return counts_.count(ShotStatus::kChanged) > 0 || counts_.count(ShotStatus::kNew) > 0;
+  }
+
+ private:
+  std::u16string Resolve(const std::u16string& path) const {
+    return IsAbsolute(path) ? path : folder_ + u"\\" + path;
+  }
+
+  // The window the shot names, captured now or earlier in the run; waits for it as the shot
+  // allows.
+  int Window(const ListedShot& shot, CliOutput& said, CapturedWindow*& window) {
+    HWND hwnd = nullptr;
+    if (const int code = FindCaptureWindow(shot.window, said, hwnd, shot.waitMilliseconds);
+        code != kCliDone) {
+      return code;
+    }
+    CapturedWindow& held = windows_[shot.window];
+    if (held.hwnd != hwnd || !held.document) {
+      if (const int code = Capture(hwnd, shot.window, said, held); code != kCliDone) return code;
+    }
+    window = &held;
+    return kCliDone;
+  }
+
+  int Capture(HWND hwnd, const std::u16string& selector, CliOutput& said, CapturedWindow& held) {
+    if (const int code = CheckWindowShown(hwnd, said); code != kCliDone) return code;
+    output_.Err(Text(IDS_SHOOT_CAPTURING, selector) + "\n");
+    auto document = std::make_unique<PictureDocument>();
+    const LiveWindowSource windows;
+    LiveElementSource elements;
+    const bool grabbed = options_.accessible ? document->Capture(hwnd, false, windows, elements)
+                                             : document->Capture(hwnd, false, windows);
+    if (!grabbed || !IsWindow(hwnd) || !document->HasPicture()) {
+      said.Err(Text(IsWindow(hwnd) ? IDS_CLI_GRAB_FAILED : IDS_CLI_WINDOW_GONE) + "\n");
+      held = CapturedWindow{};
+      return kCliCaptureFailed;
+    }
+    held = CapturedWindow{hwnd, std::move(document), {}};
+    return kCliDone;
+  }
+
+  int Steps(const ListedShot& shot, CliOutput& said, CapturedWindow& window) {
+    if (window.applied == shot.steps) return kCliDone;
+    window.document->Undo();
+    window.applied.clear();
+    for (const PictureStep& step : shot.steps) {
+      if (!window.document->Apply(step, nullptr)) {
+        said.Err(Text(IDS_CLI_STEP_FAILED) + "\n");
+        return kCliCaptureFailed;
+      }
+    }
+    window.applied = shot.steps;
+    return kCliDone;
+  }
+
+  // The scope in the window's picture; a control that is not there yet is waited for, as the
+  // shot allows, by capturing the window again.
+  int Scope(const ListedShot& shot, CliOutput& said, CapturedWindow*& window,
+            ResolvedScope& resolved) {
+    const ULONGLONG deadline = GetTickCount64() + shot.waitMilliseconds;
+    for (;;) {
+      if (const int code = Steps(shot, said, *window); code != kCliDone) return code;
+      const PictureDocument& document = *window->document;
+      resolved = ResolveShotScope(shot.scope, document.Snapshot(), document.Orientation(),
+                                  document.Current().Bounds());
+      const bool missing = resolved.problem == ScopeProblem::kNoControl;
+      if (!missing || GetTickCount64() >= deadline) break;
+      Sleep(200);
+      if (const int code = Capture(window->hwnd, shot.window, said, *window); code != kCliDone) {
+        return code;
+      }
+    }
+    return ReportScope(resolved, shot.scope, window->document->Snapshot(), said);
+  }
+
+  int Shoot(const ListedShot& shot, CliOutput& said, ShotStatus& status,
+            std::vector<std::u16string>& written) {
+    std::vector<OutputFile> files{OutputFile{Resolve(shot.out)}};
+    std::vector<CliMapFile> maps = shot.maps;
+    for (CliMapFile& map : maps) map.path = Resolve(map.path);
+    for (const CliMapFile& map : maps) files.push_back(OutputFile{map.path});
+    if (!shot.legend.empty()) files.push_back(OutputFile{Resolve(shot.legend)});
+    for (const OutputFile& file : files) {
+      if (!CheckOutputName(file.path, said)) return kCliWriteFailed;
+    }
+    CapturedWindow* window = nullptr;
+    if (const int code = Window(shot, said, window); code != kCliDone) return code;
+    ResolvedScope resolved;
+    if (const int code = Scope(shot, said, window, resolved); code != kCliDone) return code;
+
+    std::vector<OutputFile> rendered;
+    const ShotOutputs outputs{files[0].path, shot.outType, maps,
+                              shot.legend.empty() ? std::u16string() : Resolve(shot.legend)};
+    if (const int code = RenderDocumentShot(*window->document, resolved, shot.marks,
+                                            shot.numberStart, outputs, rendered, said);
+        code != kCliDone) {
+      return code;
+    }
+    files = std::move(rendered);
+
+    // Only files whose bytes change are written: an unchanged one keeps its time.
+    std::vector<OutputFile> changed;
+    bool anyExisted = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::vector<uint8_t> old;
+      DWORD error = 0;
+      const ExistingFile existing =
+          ReadExistingFile(Wide(files[i].path), files[i].bytes.size(), old, error);
+      anyExisted |= existing != ExistingFile::kMissing;
+      if (existing == ExistingFile::kRead && old == files[i].bytes) continue;
+      changed.push_back(files[i]);
+      written.push_back(i == 0                  ? shot.out
+                        : i <= shot.maps.size() ? shot.maps[i - 1].path
+                                                : shot.legend);
+    }
+    status = changed.empty() ? ShotStatus::kUnchanged
+             : anyExisted    ? ShotStatus::kChanged
+                             : ShotStatus::kNew;
+    if (options_.check || changed.empty()) return kCliDone;
+    if (const int code = WriteAllOrNothing(changed, said); code != kCliDone) {
+      status = ShotStatus::kFailed;
+      written.clear();
+      return code;
+    }
+    return kCliDone;
+  }
+
+  const CliOptions& options_;
+  CliOutput& output_;
+  std::u16string folder_;
+  std::map<std::u16string, CapturedWindow> windows_;
+  std::map<ShotStatus, size_t> counts_;
+};
+
+void WriteRefusal(CliOutput& output, const std::u16string& file, const ShotListRefusal& refusal) {
+  const std::u16string place = file + u":" + Utf16FromUtf8(std::to_string(refusal.line)) + u":" +
+                               Utf16FromUtf8(std::to_string(refusal.column));
+  CliMessage message = refusal.message;
+  message.argument = place;
+  WriteUsageError(output, message);
+}
+
+}  // namespace
+
+int RunShoot(const CliOptions& options, CliOutput& output) {
+  const std::u16string& file = options.files.front();
+  std::vector<uint8_t> bytes;
+  DWORD error = 0;
+  const ExistingFile read = ReadExistingFile(Wide(file), kMaxShotListBytes, bytes, error);
+  if (read != ExistingFile::kRead) {
+    output.Err(Text(IDS_SHOOT_LIST_UNREADABLE, file, SystemErrorText(error)) + "\n");
+    return kCliUsage;
+  }
+  const ShotListParse parsed = ParseShotList(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      options.allowOutside);
+  if (parsed.refusal) {
+    WriteRefusal(output, file, *parsed.refusal);
+    return kCliUsage;
+  }
+  std::vector<const ListedShot*> shots;
+  for (const std::u16string& name : options.only) {
+    const bool known = std::any_of(parsed.list.shots.begin(), parsed.list.shots.end(),
+                                   [&](const ListedShot& s) { return s.name == name; });
+    if (!known) {
+      WriteUsageError(output, CliMessage{IDS_SHOOT_NO_SUCH_SHOT, name, file});
+      return kCliUsage;
+    }
+  }
+  for (const ListedShot& shot : parsed.list.shots) {
+    if (options.only.empty() ||
+        std::find(options.only.begin(), options.only.end(), shot.name) != options.only.end()) {
+      shots.push_back(&shot);
+    }
+  }
+
+  const std::u16string full = FullPath(file);
+  const size_t slash = full.find_last_of(u"\\/");
+  Shooter shooter(options, output, slash == std::u16string::npos ? u"." : full.substr(0, slash));
+  int code = kCliDone;
+  // A shot that fails does not stop the others; the run ends with the highest failure code.
+  for (const ListedShot* shot : shots) code = std::max(code, shooter.Take(*shot));
+  output.Out(shooter.Summary(shots.size()));
+  if (code != kCliDone) return code;
+  return options.check && shooter.AnyChange() ? kCliChanged : kCliDone;
+}
