@@ -95,7 +95,7 @@ def main():
     print(f"format check against {why} ({base[:12]}): {len(files)} changed C++ files, "
           f"{len(failed)} not formatted")
     if failed:
-        print(f"Format the changed lines with:  git clang-format {base[:12]}")
+        print(f"Format the changed lines with:  git clang-format -f {base[:12]}")
     return 1 if failed else 0
 
 
