@@ -144,6 +144,16 @@ pictures() {  # language (ja|en) setting-value out-folder
   shoot "$dialog" "$out/options.png" || return 1
   driver press "$dialog" cancel || fail "The options did not close"
 
+  # A marked picture of the example dialog, taken from a shot list. The list names the controls
+  # by their identifiers, so the same list serves both languages.
+  driver front "$sample" || fail "The example dialog could not be brought to the front"
+  cat >"$WORK/shots-$lang.json" <<LIST
+{"version": 1, "shots": [{"name": "marked", "window": "$sample", "out": "marked-$lang.png",
+  "annotate": [{"number": ["id=101", "id=107", "id=1"]}, {"frame": "id=1"}]}]}
+LIST
+  zephic shoot "$WORK/shots-$lang.json" >/dev/null || fail "The shot list could not be shot"
+  mv "$WORK/marked-$lang.png" "$out/marked.png"
+
   driver quit || fail "ZEPHIC did not end"
   driver press "$sample" cancel
   wait "$SAMPLE_PID"

@@ -77,6 +77,29 @@ echo "== zephic capture --window \"$TITLE\" --control '$LISTVIEW' --out list.png
 wine "$EXE" capture --window "$TITLE" --control "$LISTVIEW" --out list.png --map list.html || exit 1
 echo "== the first lines of shot.json"
 head -n 8 shot.json
+# A documentation build: a shot list of the sample window, shot twice; the second run finds
+# nothing changed and writes nothing.
+mkdir -p manual/img
+cat >manual/shots.json <<LIST
+{
+  // The pictures of a manual of the sample window.
+  "version": 1,
+  "defaults": {"window": "$TITLE", "wait": 10},
+  "shots": [
+    {"name": "window", "out": "img/window.png", "map": ["img/window.json", "img/window.html"]},
+    {"name": "buttons", "controls": ["id=1001", "id=1002"], "margin": 6, "out": "img/buttons.png"},
+    {"name": "options", "control": "\"Group\":Button", "margin": 4,
+     "annotate": [{"number": ["\"Option A\":Button", "\"Option B\":Button"]}],
+     "out": "img/options.png", "legend": "img/options.md"},
+    {"name": "tree", "annotate": [{"spotlight": "\"\":SysTreeView32"}, {"frame": "\"\":SysTreeView32"}],
+     "out": "img/tree.png"}
+  ]
+}
+LIST
+echo "== zephic shoot manual/shots.json"
+wine "$EXE" shoot manual/shots.json || exit 1
+echo "== zephic shoot manual/shots.json --check (again: nothing changed)"
+wine "$EXE" shoot manual/shots.json --check | tail -n 1
 # The list view's number in the map is its item in the window's control tree.
 INDEX=$(python3 -c "import json; print(next(c['index'] for c in json.load(open('shot.json'))['controls'] if c['class'] == 'SysListView32'))")
 
@@ -86,4 +109,4 @@ PIDS+=($!)
 wine "$DRIVER" "$TITLE" "$INDEX" || { echo "the window did not answer in time"; exit 1; }
 sleep 2
 import -display "$DISPLAY" -window root -crop 1280x560+0+0 +repage "$SHOTS/screenshot.png"
-echo "Written to $SHOTS: shot.png, shot.json, list.png, list.html and screenshot.png"
+echo "Written to $SHOTS: shot.png, shot.json, list.png, list.html, the shot list's pictures in manual/ and screenshot.png"
