@@ -27,10 +27,11 @@ cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEAS
 if ! command -v optipng >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq optipng >/dev/null || true
 fi
-cmake --build "$build" --target zephic_bench zephic_png_bench zephic_marks_bench -j2
+cmake --build "$build" --target zephic_bench zephic_png_bench zephic_marks_bench zephic_report_bench -j2
 "$build/bench/zephic_bench" --benchmark_counters_tabular=false "$@"
 "$build/bench/zephic_png_bench"
 "$build/bench/zephic_marks_bench"
+"$build/bench/zephic_report_bench"
 # Then what the user waits for: the program's own steps end to end under Wine, each beside its
 # floor (bench/run_wine.sh alone runs only this part).
 bash "$repo/bench/run_wine.sh" "$build-wine"

@@ -252,6 +252,36 @@ PNGS = {
 }
 
 
+def control_map(version, controls, width=200, height=100):
+    lines = ['{', '  "format": "zephic-control-map",', '  "version": %d,' % version,
+             '  "picture": {"width": %d, "height": %d},' % (width, height), '  "controls": [']
+    entries = []
+    for index, parent, depth, path, ids, kind, caption, cls, rect in controls:
+        ids_field = ', "ids": "%s"' % ids if version >= 2 else ""
+        entries.append('    {"index": %d, "parent": %d, "depth": %d, "path": "%s"%s, "kind": "%s", '
+                       '"caption": "%s", "class": "%s", "rect": {"x": %d, "y": %d, "width": %d, '
+                       '"height": %d}}' % ((index, parent, depth, path, ids_field, kind, caption, cls)
+                                           + rect))
+    lines.append(",\n".join(entries))
+    lines += ['  ]', '}', '']
+    return "\n".join(lines).encode("utf-8")
+
+
+MAP_CONTROLS = [
+    (0, -1, 0, "", "", "dialog", "Options", "#32770", (0, 0, 200, 100)),
+    (1, 0, 1, '\\"OK\\":Button', "id=1", "push-button", "OK", "Button", (10, 10, 80, 25)),
+    (2, 0, 1, '\\"\\":Edit', "id=2", "edit", "\\u65e5\\n", "Edit", (10, 40, 180, 20)),
+]
+CONTROL_MAPS = {
+    "version2": control_map(2, MAP_CONTROLS),
+    "version1": control_map(1, MAP_CONTROLS),
+    "empty": control_map(2, []),
+    "one_control_picture": control_map(2, [(4, 3, 2, "x", "", "static", "", "Static", (0, 0, 5, 5))]),
+    "wrong_type": control_map(2, MAP_CONTROLS).replace(b'"width": 200', b'"width": "200"'),
+    "nested": b"[" * 40 + b"]" * 40,
+}
+
+
 def write(target, seeds):
     folder = os.path.join(HERE, "seeds", target)
     os.makedirs(folder, exist_ok=True)
@@ -267,3 +297,4 @@ write("fuzz_icon_frame", ICONS)
 write("fuzz_icon_file", ICON_FILES)
 write("fuzz_rle_decode", RLE_STREAMS)
 write("fuzz_png_file", PNGS)
+write("fuzz_control_map", CONTROL_MAPS)

@@ -11,7 +11,9 @@ project header is reported. The order, lowest first:
     marks                   numbers, frames, spotlights and redaction drawn over a picture
     capture, transfer, cursor   grabbing and the control snapshot; files and clipboard;
                             cursor images (siblings: none includes another)
-    shot                    a shot: its scope, its steps, the files it writes; the shot list
+    shot, report            a shot: its scope, its steps, the files it writes; the shot list;
+                            the change report: pictures and control maps compared, the report
+                            files (siblings: neither includes the other)
     document                the picture document: every picture step, no window
     view                    the picture view and the selection-frame window
     cli                     the command line
@@ -43,11 +45,14 @@ ALLOWED = {
     "transfer": BASE | {"ui", "image", "marks"},
     "cursor": BASE | {"ui", "image", "marks"},
     "shot": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor"},
-    "document": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot"},
-    "view": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "document"},
-    "cli": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "document"},
-    "app": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "document",
-                   "view", "cli"},
+    "report": BASE | {"ui", "image", "marks", "capture", "transfer"},
+    "document": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report"},
+    "view": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report",
+                    "document"},
+    "cli": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report",
+                   "document"},
+    "app": BASE | {"ui", "image", "marks", "capture", "transfer", "cursor", "shot", "report",
+                   "document", "view", "cli"},
 }
 # Test support shared by every folder's Win32 tests.
 EXCEPTIONS = {

@@ -112,7 +112,7 @@ class CMainFrame : public Window {
   // The control map of the scope: asks for a path, then writes JSON or HTML by the chosen
   // filter (by the extension of `path` for SaveControlMapTo). False when nothing was written.
   void SaveControlMapAs(TransferScope scope);
-  bool SaveControlMapTo(TransferScope scope, const std::wstring& path);
+  bool SaveControlMapTo(TransferScope scope, const std::wstring& path, DWORD* error = nullptr);
   const Rect& PrevRange() const { return m_document.PrevRange(); }
   const std::wstring& SaveDir() const { return m_strSaveDir; }
 

@@ -7,36 +7,21 @@
 #include <vector>
 
 #include "capture/ControlMap.h"
-#include "cli/CliRun.h"
-#include "cli/CommandLine.h"
+#include "capture/ControlMapLabels.h"
 #include "resource.h"
+#include "shot/ShotMarks.h"
+#include "shot/ShotRender.h"
+#include "text/MessageText.h"
+#include "text/PathText.h"
 #include "transfer/FileDialogs.h"
 #include "transfer/FileReplace.h"
-#include "text/PathText.h"
-#include "capture/ControlMapLabels.h"
-
-namespace {
-
-std::u16string ToU16(const std::wstring& text) {
-  return std::u16string(text.begin(), text.end());
-}
-std::wstring ToWide(const std::u16string& text) {
-  return std::wstring(text.begin(), text.end());
-}
-
-bool IsHtmlPath(const std::wstring& path) {
-  std::u16string ext = GetFileExtension(ToU16(path));
-  for (char16_t& c : ext) {
-    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
-  }
-  return ext == u"html" || ext == u"htm";
-}
-
-}  // namespace
+#include "ui/ProgramMessage.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 void CMainFrame::SaveControlMapAs(TransferScope scope) {
-  const std::wstring filter = SystemFilter(ToWide(LoadResourceText(IDS_MAP_FILTER)));
-  const std::wstring title = ToWide(LoadResourceText(IDS_MAP_DIALOG_TITLE));
+  const std::wstring filter = SystemFilter(LoadResString(IDS_MAP_FILTER));
+  const std::wstring title = LoadResString(IDS_MAP_DIALOG_TITLE);
   std::vector<wchar_t> buffer(32768, L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
@@ -52,34 +37,39 @@ void CMainFrame::SaveControlMapAs(TransferScope scope) {
   std::wstring path(buffer.data());
   // A name without extension takes the chosen filter's.
   if (GetFileExtension(ToU16(path)).empty()) path += ofn.nFilterIndex == 2 ? L".html" : L".json";
-  if (!SaveControlMapTo(scope, path)) {
-    const std::u16string message =
-        FillMessage(LoadResourceText(IDS_CLI_WRITE_FAILED), ToU16(path), u"");
-    const std::u16string caption = LoadResourceText(IDS_APP_TITLE);
-    MessageBoxW(hwnd(), ToWide(message).c_str(), ToWide(caption).c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
+  DWORD error = 0;
+  if (!SaveControlMapTo(scope, path, &error)) {
+    const std::u16string reason = error != 0 ? ToU16(SystemErrorMessage(error)) : u"";
+    ShowProgramMessage(
+        hwnd(), ToWide(FillMessage(ToU16(LoadResString(IDS_CLI_WRITE_FAILED)), ToU16(path), reason)));
   }
 }
 
-bool CMainFrame::SaveControlMapTo(TransferScope scope, const std::wstring& path) {
+bool CMainFrame::SaveControlMapTo(TransferScope scope, const std::wstring& path, DWORD* error) {
   const Rect whole = m_view.MapRectFromCapture(m_view.GetPictureRect());
   const Rect saved = IntersectRects(ScopeRect(scope), whole);
   if (saved.IsEmpty()) return false;
-  const ControlMap map = BuildControlMap(m_document.Snapshot(), m_document.Orientation(), saved);
-  std::string text;
-  if (IsHtmlPath(path)) {
-    // The map shows the picture saved under the same name beside it, in the type last saved.
-    const std::u16string full = ToU16(path);
-    const bool png = PictureFileTypeFromSetting(settings_.m_dwSaveType) == PictureFileType::kPng;
-    const std::u16string picture = full.substr(0, full.rfind(u'.')) + (png ? u".png" : u".bmp");
-    text = ControlMapHtml(map, RelativeFileUrl(GetDirectoryPart(full), picture),
-                          LoadControlMapLabels());
-  } else {
-    text = ControlMapJson(map);
+  // The picture of one control maps that control and what lies in it, as the command line's do.
+  const std::optional<uint32_t> selected = SelectedControl();
+  const int32_t control =
+      scope == TransferScope::Control && selected ? static_cast<int32_t>(*selected) : -1;
+  ControlMap map =
+      BuildControlMap(m_document.Snapshot(), m_document.Orientation(), saved, control);
+  if (!ShotLegend(m_document.Marks(), m_document.Snapshot(), m_document.Orientation(), saved, 1,
+                  map.legend)) {
+    return false;
   }
-  DWORD error = 0;
-  const bool written =
-      WriteFileReplacing(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error);
-  if (written) m_strSaveDir = ToWide(GetDirectoryPart(ToU16(path)));
+  const std::u16string full = ToU16(path);
+  // The map shows the picture saved under the same name beside it, in the type last saved.
+  const bool png = PictureFileTypeFromSetting(settings_.m_dwSaveType) == PictureFileType::kPng;
+  const std::u16string picture = full.substr(0, full.rfind(u'.')) + (png ? u".png" : u".bmp");
+  const ShotMapRequest request{MapFileTypeOf(full).value_or(MapFileType::kJson),
+                               RelativeFileUrl(GetDirectoryPart(full), picture)};
+  const std::string text = RenderShotMaps(map, {&request, 1}, LoadControlMapLabels()).front();
+  DWORD failure = 0;
+  const bool written = WriteFileReplacing(
+      path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, failure);
+  if (error != nullptr) *error = failure;
+  if (written) m_strSaveDir = ToWide(GetDirectoryPart(full));
   return written;
 }

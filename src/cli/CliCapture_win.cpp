@@ -22,12 +22,14 @@
 #include "resource.h"
 #include "capture/ControlMapLabels.h"
 #include "shot/ShotRender.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 namespace {
 
 void Report(CliOutput& output, int id, std::u16string_view first = {},
             std::u16string_view second = {}) {
-  output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second)) + "\n");
+  output.Err(Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second)) + "\n");
 }
 
 // The grab and control walk, then the steps in order, through the same document the window

@@ -28,5 +28,3 @@ bool FileExists(std::u16string_view path);
 // This process's arguments, without the program's name.
 std::vector<std::u16string> ProcessArguments();
 
-// A string resource of the program; empty when there is none.
-std::u16string LoadResourceText(int id);

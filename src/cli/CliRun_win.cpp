@@ -9,12 +9,14 @@
 #include "capture/LiveWindowSource.h"
 #include "capture/ScreenArea.h"
 #include "cli/CliCapture.h"
+#include "cli/CliDiff.h"
 #include "cli/CliShoot.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
 #include "resource.h"
 #include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ int RunTree(const CliOptions& options, CliOutput& output) {
           ? RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()), elements)
           : RecordControls(windows, WindowIdOf(target), RectOf(GetScreenArea()));
   if (!IsWindow(target)) {
-    output.Err(Utf8FromUtf16(LoadResourceText(IDS_CLI_WINDOW_GONE)) + "\n");
+    output.Err(Utf8FromUtf16(ToU16(LoadResString(IDS_CLI_WINDOW_GONE))) + "\n");
     return kCliCaptureFailed;
   }
   output.Out(options.json ? ControlTreeJson(snapshot) : ControlTreeText(snapshot));
@@ -45,17 +47,10 @@ int RunTree(const CliOptions& options, CliOutput& output) {
 }
 
 std::string VersionLine(std::u16string_view version) {
-  return Utf8FromUtf16(FillMessage(LoadResourceText(IDS_CLI_VERSION), version)) + "\n";
+  return Utf8FromUtf16(FillMessage(ToU16(LoadResString(IDS_CLI_VERSION)), version)) + "\n";
 }
 
 }  // namespace
-
-std::u16string LoadResourceText(int id) {
-  // In the language the program speaks (ui/ResourceLanguage.h); texts of any length (the
-  // usage) come whole.
-  const std::wstring text = LoadResString(static_cast<UINT>(id));
-  return std::u16string(text.begin(), text.end());
-}
 
 bool RunsWithoutWindow(const CliParse& parsed) {
   return parsed.error.has_value() || (parsed.options.command != CliCommand::kWindow &&
@@ -65,12 +60,12 @@ bool RunsWithoutWindow(const CliParse& parsed) {
 void WriteUsageError(CliOutput& output, const CliMessage& message) {
   // One line a script's log can show, and where the whole usage is; the usage itself would bury
   // the line that says what was wrong.
-  std::u16string line = FillMessage(LoadResourceText(message.id), message.argument, message.value);
+  std::u16string line = FillMessage(ToU16(LoadResString(message.id)), message.argument, message.value);
   if (!message.suggestion.empty()) {
     line += u' ';
-    line += FillMessage(LoadResourceText(IDS_CLI_DID_YOU_MEAN), message.suggestion);
+    line += FillMessage(ToU16(LoadResString(IDS_CLI_DID_YOU_MEAN)), message.suggestion);
   }
-  output.Err(Utf8FromUtf16(line) + "\n" + Utf8FromUtf16(LoadResourceText(IDS_CLI_SEE_HELP)) + "\n");
+  output.Err(Utf8FromUtf16(line) + "\n" + Utf8FromUtf16(ToU16(LoadResString(IDS_CLI_SEE_HELP))) + "\n");
 }
 
 bool FileExists(std::u16string_view path) {
@@ -87,14 +82,14 @@ int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_vie
   const CliOptions& options = parsed.options;
   switch (options.command) {
     case CliCommand::kHelp:
-      output.Out(Utf8FromUtf16(LoadResourceText(IDS_CLI_USAGE)));
+      output.Out(Utf8FromUtf16(ToU16(LoadResString(IDS_CLI_USAGE))));
       return kCliDone;
     case CliCommand::kVersion: output.Out(VersionLine(version)); return kCliDone;
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);
     case CliCommand::kCapture: return RunCapture(options, output);
     case CliCommand::kShoot: return RunShoot(options, output);
-    case CliCommand::kDiff: break;
+    case CliCommand::kDiff: return RunDiff(options, output);
     case CliCommand::kWindow:
     case CliCommand::kOpenFile: break;
   }

@@ -17,11 +17,17 @@
 #include "cli/CliWindows.h"
 #include "cli/ShotFiles.h"
 #include "cli/ShotList.h"
+#include "capture/ControlPath.h"
 #include "document/PictureDocument.h"
+#include "report/ChangeReport.h"
+#include "report/ReportLabels.h"
+#include "report/ReportWriter.h"
 #include "resource.h"
 #include "shot/ShotRender.h"
 #include "text/MarkupText.h"
 #include "transfer/FileReplace.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 namespace {
 
@@ -34,10 +40,9 @@ class Collected final : public CliOutput {
   std::string err;
 };
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::string Text(int id, std::u16string_view first = {}, std::u16string_view second = {}) {
-  return Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second));
+  return Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second));
 }
 
 // The first line of `text`, for a one-line reason.
@@ -58,8 +63,6 @@ struct CapturedWindow {
   std::vector<PictureStep> applied;
 };
 
-enum class ShotStatus { kUnchanged, kChanged, kNew, kFailed };
-
 const char* StatusWord(ShotStatus status) {
   // Fixed words, the same in every language: scripts read them.
   switch (status) {
@@ -73,8 +76,8 @@ const char* StatusWord(ShotStatus status) {
 
 class Shooter {
  public:
-  Shooter(const CliOptions& options, CliOutput& output, std::u16string folder)
-      : options_(options), output_(output), folder_(std::move(folder)) {}
+  Shooter(const CliOptions& options, CliOutput& output, std::u16string folder, RunReport* report)
+      : options_(options), output_(output), folder_(std::move(folder)), report_(report) {}
 
   // Takes one shot; its line goes to the output. Returns its exit code.
   int Take(const ListedShot& shot) {
@@ -86,6 +89,14 @@ class Shooter {
     if (code != kCliDone) {
       line += ": " + FirstLine(said.err);
       output_.Err(said.err);
+      if (report_ != nullptr) {
+        ShotReport failed;
+        failed.name = shot.name;
+        failed.status = ShotStatus::kFailed;
+        failed.reason = Utf16FromUtf8(FirstLine(said.err));
+        failed.files = {shot.out};
+        report_->shots.push_back(std::move(failed));
+      }
     }
     for (const std::u16string& file : written) line += "  " + Utf8FromUtf16(file);
     output_.Out(line + "\n");
@@ -207,14 +218,15 @@ class Shooter {
 
     // Only files whose bytes change are written: an unchanged one keeps its time.
     std::vector<OutputFile> changed;
+    std::vector<std::optional<std::vector<uint8_t>>> olds(files.size());
     bool anyExisted = false;
     for (size_t i = 0; i < files.size(); ++i) {
       std::vector<uint8_t> old;
       DWORD error = 0;
-      const ExistingFile existing =
-          ReadExistingFile(Wide(files[i].path), files[i].bytes.size(), old, error);
+      const ExistingFile existing = ReadExistingFile(ToWide(files[i].path), kLargestCompared, old, error);
       anyExisted |= existing != ExistingFile::kMissing;
-      if (existing == ExistingFile::kRead && old == files[i].bytes) continue;
+      if (existing == ExistingFile::kRead) olds[i] = std::move(old);
+      if (olds[i] && *olds[i] == files[i].bytes) continue;
       changed.push_back(files[i]);
       written.push_back(i == 0                  ? shot.out
                         : i <= shot.maps.size() ? shot.maps[i - 1].path
@@ -223,6 +235,19 @@ class Shooter {
     status = changed.empty() ? ShotStatus::kUnchanged
              : anyExisted    ? ShotStatus::kChanged
                              : ShotStatus::kNew;
+    if (!shot.ignore.empty() || report_ != nullptr) {
+      ShotReport compared;
+      Compare(shot, *window->document, resolved, files, olds, compared);
+      // A picture that differs only where the shot ignores keeps its files as they are.
+      if (!shot.ignore.empty() && status == ShotStatus::kChanged &&
+          compared.status == ShotStatus::kUnchanged) {
+        status = ShotStatus::kUnchanged;
+        changed.clear();
+        written.clear();
+      }
+      compared.status = status;
+      if (report_ != nullptr) report_->shots.push_back(std::move(compared));
+    }
     if (options_.check || changed.empty()) return kCliDone;
     if (const int code = WriteAllOrNothing(changed, said); code != kCliDone) {
       status = ShotStatus::kFailed;
@@ -232,9 +257,53 @@ class Shooter {
     return kCliDone;
   }
 
+  // The old files (by the order of `files`: picture, maps, legend) against the new ones, with
+  // the shot's ignored areas in the new picture's pixels.
+  void Compare(const ListedShot& shot, const PictureDocument& document,
+               const ResolvedScope& resolved, const std::vector<OutputFile>& files,
+               const std::vector<std::optional<std::vector<uint8_t>>>& olds, ShotReport& compared) {
+    std::vector<Rect> ignore;
+    const ControlSnapshot& snapshot = document.Snapshot();
+    for (const IgnoredArea& area : shot.ignore) {
+      Rect capture;
+      if (area.range) {
+        capture = *area.range;
+      } else {
+        const std::vector<uint32_t> named = ResolveControlPath(snapshot, area.control);
+        if (named.size() != 1) continue;
+        capture = LookupControlRect(snapshot, snapshot.items[named[0]].entry);
+      }
+      const Rect inside = IntersectRects(MapRectFromCapture(document.Orientation(), capture),
+                                         resolved.rect);
+      if (inside.IsEmpty()) continue;
+      ignore.push_back(OffsetRectBy(inside, -resolved.rect.left, -resolved.rect.top));
+    }
+    ShotSide before{std::nullopt, shot.outType, std::nullopt};
+    ShotSide after{std::span<const uint8_t>(files[0].bytes), shot.outType, std::nullopt};
+    if (olds[0]) before.picture = std::span<const uint8_t>(*olds[0]);
+    for (size_t m = 0; m < shot.maps.size(); ++m) {
+      if (shot.maps[m].type != MapFileType::kJson) continue;
+      const std::vector<uint8_t>& now = files[m + 1].bytes;
+      after.map = std::string_view(reinterpret_cast<const char*>(now.data()), now.size());
+      if (olds[m + 1]) {
+        before.map = std::string_view(reinterpret_cast<const char*>(olds[m + 1]->data()),
+                                      olds[m + 1]->size());
+      }
+      break;
+    }
+    CompareShot(before, after, ignore, compared);
+    compared.name = shot.name;
+    compared.files = {shot.out};
+    for (const CliMapFile& map : shot.maps) compared.files.push_back(map.path);
+  }
+
+  // The largest old file read back for comparison; a picture the program holds fits well inside.
+  static constexpr size_t kLargestCompared = size_t(1) << 31;
+
   const CliOptions& options_;
   CliOutput& output_;
   std::u16string folder_;
+  RunReport* report_;
   std::map<std::u16string, CapturedWindow> windows_;
   std::map<ShotStatus, size_t> counts_;
 };
@@ -253,7 +322,7 @@ int RunShoot(const CliOptions& options, CliOutput& output) {
   const std::u16string& file = options.files.front();
   std::vector<uint8_t> bytes;
   DWORD error = 0;
-  const ExistingFile read = ReadExistingFile(Wide(file), kMaxShotListBytes, bytes, error);
+  const ExistingFile read = ReadExistingFile(ToWide(file), kMaxShotListBytes, bytes, error);
   if (read != ExistingFile::kRead) {
     output.Err(Text(IDS_SHOOT_LIST_UNREADABLE, file, SystemErrorText(error)) + "\n");
     return kCliUsage;
@@ -283,11 +352,17 @@ int RunShoot(const CliOptions& options, CliOutput& output) {
 
   const std::u16string full = FullPath(file);
   const size_t slash = full.find_last_of(u"\\/");
-  Shooter shooter(options, output, slash == std::u16string::npos ? u"." : full.substr(0, slash));
+  RunReport report;
+  report.title = file;
+  Shooter shooter(options, output, slash == std::u16string::npos ? u"." : full.substr(0, slash),
+                  options.reportFolder.empty() ? nullptr : &report);
   int code = kCliDone;
   // A shot that fails does not stop the others; the run ends with the highest failure code.
   for (const ListedShot* shot : shots) code = std::max(code, shooter.Take(*shot));
   output.Out(shooter.Summary(shots.size()));
+  if (!options.reportFolder.empty()) {
+    code = std::max(code, WriteReportFolder(report, options.reportFolder, output));
+  }
   if (code != kCliDone) return code;
   return options.check && shooter.AnyChange() ? kCliChanged : kCliDone;
 }

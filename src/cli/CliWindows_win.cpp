@@ -9,6 +9,8 @@
 #include "cli/Listing.h"
 #include "text/MarkupText.h"
 #include "resource.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 std::vector<WindowFacts> ListCaptureWindows(TargetFilter filter) {
   const LiveWindowSource windows;
@@ -65,7 +67,7 @@ int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& t
     return kCliDone;
   }
   const int id = matches.empty() ? IDS_CLI_NO_WINDOW : IDS_CLI_SEVERAL_WINDOWS;
-  output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), selector)) + "\n");
+  output.Err(Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), selector)) + "\n");
   std::vector<WindowFacts> listed;
   for (size_t i : matches) listed.push_back(windows[i]);
   output.Err(WindowListText(listed));
@@ -74,7 +76,7 @@ int FindCaptureWindow(const std::u16string& selector, CliOutput& output, HWND& t
 
 int CheckWindowShown(HWND target, CliOutput& output) {
   const auto fail = [&output](int id) {
-    output.Err(Utf8FromUtf16(LoadResourceText(id)) + "\n");
+    output.Err(Utf8FromUtf16(ToU16(LoadResString(id))) + "\n");
     return kCliCaptureFailed;
   };
   if (!IsWindow(target)) return fail(IDS_CLI_WINDOW_GONE);

@@ -59,6 +59,12 @@ int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& sco
                        const ShotOutputs& outputs, std::vector<OutputFile>& files,
                        CliOutput& output, StageClock* clock = nullptr);
 
+struct RunReport;
+
+// Writes report.json, report.html and their pictures into `folder` (made when missing). kCliDone,
+// or kCliWriteFailed with the file and the system's reason on `output`.
+int WriteReportFolder(const RunReport& report, const std::u16string& folder, CliOutput& output);
+
 // Writes every file so that none replaces anything unless all are complete under temporary
 // names. kCliDone, or kCliWriteFailed with the file and the system's reason on `output`.
 int WriteAllOrNothing(const std::vector<OutputFile>& files, CliOutput& output);

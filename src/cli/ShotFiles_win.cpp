@@ -5,21 +5,26 @@
 #include "capture/ControlPath.h"
 #include "cli/CaptureClock.h"
 #include "document/PictureDocument.h"
+#include "report/ChangeReport.h"
+#include "report/ReportLabels.h"
+#include "report/ReportWriter.h"
 #include "shot/ShotRender.h"
 #include "cli/CliRun.h"
 #include "resource.h"
 #include "text/FileNameCheck.h"
 #include "text/MarkupText.h"
 #include "transfer/FileReplace.h"
+#include "ui/ProgramMessage.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/WideText.h"
 
 namespace {
 
 void Report(CliOutput& output, int id, std::u16string_view first = {},
             std::u16string_view second = {}) {
-  output.Err(Utf8FromUtf16(FillMessage(LoadResourceText(id), first, second)) + "\n");
+  output.Err(Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second)) + "\n");
 }
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::u16string FolderOf(const std::u16string& fullPath) {
   const size_t slash = fullPath.find_last_of(u"\\/");
@@ -33,27 +38,10 @@ std::u16string RangeText(const Rect& r) {
 
 }  // namespace
 
-std::u16string SystemErrorText(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
-  std::u16string message;
-  if (length > 0 && text != nullptr) {
-    message.assign(reinterpret_cast<const char16_t*>(text), length);
-    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r'))
-      message.pop_back();
-  }
-  if (text != nullptr) LocalFree(text);
-  if (message.empty()) {
-    const std::string code = "error " + std::to_string(error);
-    message.assign(code.begin(), code.end());
-  }
-  return message;
-}
+std::u16string SystemErrorText(DWORD error) { return ToU16(SystemErrorMessage(error)); }
 
 std::u16string FullPath(const std::u16string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = ToWide(path);
   const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return path;
   std::wstring full(needed, L'\0');
@@ -73,7 +61,7 @@ bool CheckOutputName(const std::u16string& path, CliOutput& output) {
     case FileNameProblem::kEndsInDotOrSpace: reason = IDS_CLI_NAME_ENDING; break;
     case FileNameProblem::kTooLong: reason = IDS_CLI_NAME_TOO_LONG; break;
   }
-  Report(output, IDS_CLI_WRITE_FAILED, path, FillMessage(LoadResourceText(reason), check.part));
+  Report(output, IDS_CLI_WRITE_FAILED, path, FillMessage(ToU16(LoadResString(reason)), check.part));
   return false;
 }
 
@@ -139,7 +127,7 @@ int WriteAllOrNothing(const std::vector<OutputFile>& files, CliOutput& output) {
     return kCliWriteFailed;
   };
   for (size_t i = 0; i < files.size(); ++i) {
-    if (!pending[i].Prepare(Wide(files[i].path), files[i].bytes)) {
+    if (!pending[i].Prepare(ToWide(files[i].path), files[i].bytes)) {
       return failed(files[i].path, pending[i].Error());
     }
   }
@@ -198,5 +186,28 @@ int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& sco
     const std::string text = LegendMarkdown(legend);
     files.push_back(OutputFile{outputs.legend, {text.begin(), text.end()}});
   }
+  return kCliDone;
+}
+
+int WriteReportFolder(const RunReport& report, const std::u16string& folder, CliOutput& output) {
+  for (const ReportFile& file : WriteReport(report, LoadReportLabels())) {
+    std::u16string path = folder + u"\\" + file.name;
+    for (char16_t& c : path) {
+      if (c == u'/') c = u'\\';
+    }
+    // The report's folder and its picture folder are made as needed.
+    for (size_t at = path.find(u'\\', 1); at != std::u16string::npos; at = path.find(u'\\', at + 1)) {
+      const std::wstring parent = ToWide(path.substr(0, at));
+      if (parent.size() > 2 || (parent.size() == 2 && parent[1] != L':')) {
+        CreateDirectoryW(parent.c_str(), nullptr);
+      }
+    }
+    DWORD error = 0;
+    if (!WriteFileReplacing(ToWide(path), file.bytes, error)) {
+      Report(output, IDS_CLI_WRITE_FAILED, path, SystemErrorText(error));
+      return kCliWriteFailed;
+    }
+  }
+  Report(output, IDS_SHOOT_REPORT_WRITTEN, folder + u"\\report.html");
   return kCliDone;
 }

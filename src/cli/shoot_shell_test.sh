@@ -68,7 +68,8 @@ cat >"$WORK/docs/list.json" <<LIST
     {"name": "whole", "out": "img/whole.png", "map": ["img/whole.json", "img/whole.html"]},
     {"name": "ok", "control": "\"OK\":Button", "out": "img/ok.png", "map": "img/ok.json"},
     {"name": "grey-range", "range": [10, 40, 300, 120], "steps": ["grey"], "out": "img/range.bmp"},
-    {"name": "buttons", "controls": ["id=1001", "id=1002"], "margin": 4, "out": "img/buttons.png"}
+    {"name": "buttons", "controls": ["id=1001", "id=1002"], "margin": 4, "out": "img/buttons.png"},
+    {"name": "cancel-ignored", "control": "id=1002", "ignore": ["id=1002"], "out": "img/cancel.png"}
   ]
 }
 LIST
@@ -76,8 +77,8 @@ expect "the sample window is listed" start_sample "$TITLE" same
 SAMPLE_PID=${PIDS[-1]}
 
 expect_code "a first run" 0 shoot list.json
-expect "every shot is new" test "$(grep -c '  new  ' "$WORK/out")" = 4
-expect "the summary line" grep -qx "4 shots: 0 unchanged, 0 changed, 4 new, 0 failed" "$WORK/out"
+expect "every shot is new" test "$(grep -c '  new  ' "$WORK/out")" = 5
+expect "the summary line" grep -qx "5 shots: 0 unchanged, 0 changed, 5 new, 0 failed" "$WORK/out"
 expect "a progress line per window" test "$(grep -c . "$WORK/err")" = 1
 
 # The same scopes through capture: the same bytes.
@@ -93,7 +94,7 @@ expect "the map carries identifier paths" grep -q '"ids": "id=1001"' "$WORK/docs
 BEFORE=$(times_of)
 sleep 1.1
 expect_code "a second run" 0 shoot list.json
-expect "nothing changed" grep -qx "4 shots: 4 unchanged, 0 changed, 0 new, 0 failed" "$WORK/out"
+expect "nothing changed" grep -qx "5 shots: 5 unchanged, 0 changed, 0 new, 0 failed" "$WORK/out"
 expect "no file was touched" test "$(times_of)" = "$BEFORE"
 expect_code "--check of an unchanged window" 0 shoot list.json --check
 expect_code "--only" 0 shoot list.json --only ok,whole
@@ -125,16 +126,31 @@ expect_code "the same marks through capture" 0 capture --window "$TITLE" --numbe
 
 # The program changed: OK moved, Cancel renamed. Identifier paths still find both buttons.
 BEFORE=$(times_of)
+mkdir -p "$WORK/old"
+cp "$WORK/docs/img/whole.png" "$WORK/docs/img/whole.json" "$WORK/old/"
+expect_code "diff of a picture with itself" 0 diff ../old/whole.png img/whole.png
 kill "$SAMPLE_PID" 2>/dev/null
 wait "$SAMPLE_PID" 2>/dev/null
 expect "the changed window is listed" start_sample "$TITLE" changed
-expect_code "--check after the window changed" 5 shoot list.json --check
+expect_code "--check after the window changed" 5 shoot list.json --check --report ../report
+expect "a changed picture ignored where it changed stays unchanged" line_of cancel-ignored | grep -q "  unchanged"
+expect "the report is written" test -s "$WORK/report/report.html" -a -s "$WORK/report/report.json"
+expect "the report names the moved button" python3 - "$WORK/report/report.json" <<'PY'
+import json, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+report = json.loads(text)
+sys.exit(0 if '"OK\\":Button' in text and 'Close' in text else 1)
+PY
 expect "the whole picture changed" line_of whole | grep -q "  changed  "
 expect "the grey range changed" line_of grey-range | grep -q "  changed"
 expect "the buttons are found by their identifiers" line_of buttons | grep -q "  changed"
 expect "--check wrote nothing" test "$(times_of)" = "$BEFORE"
 expect_code "re-shooting the changed window" 0 shoot list.json
 expect "changed files are written" test "$(times_of)" != "$BEFORE"
+expect_code "diff of the old and the new picture" 5 diff ../old/whole.png img/whole.png --report ../diffreport
+expect "the moved button is named" grep -q '"OK":Button: moved by 20,0' "$WORK/out"
+expect "the renamed button is named" grep -q 'caption changed' "$WORK/out"
+expect "the diff's report is written" test -s "$WORK/diffreport/report.html"
 expect_code "a mark whose control is gone" 2 shoot marks.json
 expect "the mark and its path are named" line_of marked | grep -q 'failed: frame 2: no control "Cancel":Button'
 expect "the stale marked picture is kept" cmp -s "$WORK/docs/img/marked.png" "$WORK/marked.first"

@@ -31,18 +31,18 @@ ResolvedMarks ResolveMarks(const std::vector<MarkRequest>& requests,
   return resolved;
 }
 
-bool DrawShotMarks(PackedDib& crop, const std::vector<Mark>& marks,
-                   const ControlSnapshot& snapshot, const OrientationMapping& orientation,
-                   const Rect& scope, int32_t numberStart, std::vector<LegendEntry>& legend) {
-  legend.clear();
-  if (marks.empty()) return true;
-  const std::vector<Mark> inPicture = MarksInPicture(marks, orientation, scope);
+namespace {
+
+// The marks moved into the picture part `scope`, their badges laid out, and the legend of the
+// badges with each control's path, kind and caption.
+bool LayOut(const std::vector<Mark>& marks, const ControlSnapshot& snapshot,
+            const OrientationMapping& orientation, const Rect& scope, int32_t numberStart,
+            std::vector<Mark>& inPicture, MarkLayout& layout, std::vector<LegendEntry>& legend) {
+  inPicture = MarksInPicture(marks, orientation, scope);
   const int64_t width = scope.Width();
   const int64_t height = scope.Height();
   if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) return false;
-  MarkLayout layout;
   if (!LayOutMarks(inPicture, int32_t(width), int32_t(height), numberStart, layout)) return false;
-  if (!DrawMarks(crop, inPicture, layout)) return false;
   const std::vector<std::u16string> paths = ControlPaths(snapshot);
   legend = LegendEntries(layout);
   for (LegendEntry& entry : legend) {
@@ -57,4 +57,27 @@ bool DrawShotMarks(PackedDib& crop, const std::vector<Mark>& marks,
     for (char c : entry.kind) entry.description += c == '-' ? u' ' : char16_t(c);
   }
   return true;
+}
+
+}  // namespace
+
+bool ShotLegend(const std::vector<Mark>& marks, const ControlSnapshot& snapshot,
+                const OrientationMapping& orientation, const Rect& scope, int32_t numberStart,
+                std::vector<LegendEntry>& legend) {
+  legend.clear();
+  if (marks.empty()) return true;
+  std::vector<Mark> inPicture;
+  MarkLayout layout;
+  return LayOut(marks, snapshot, orientation, scope, numberStart, inPicture, layout, legend);
+}
+
+bool DrawShotMarks(PackedDib& crop, const std::vector<Mark>& marks,
+                   const ControlSnapshot& snapshot, const OrientationMapping& orientation,
+                   const Rect& scope, int32_t numberStart, std::vector<LegendEntry>& legend) {
+  legend.clear();
+  if (marks.empty()) return true;
+  std::vector<Mark> inPicture;
+  MarkLayout layout;
+  return LayOut(marks, snapshot, orientation, scope, numberStart, inPicture, layout, legend) &&
+         DrawMarks(crop, inPicture, layout);
 }

@@ -35,6 +35,12 @@ struct ResolvedMarks {
 ResolvedMarks ResolveMarks(const std::vector<MarkRequest>& requests,
                            const ControlSnapshot& snapshot);
 
+// The legend of `marks` (capture coordinates) on the part `scope` of the current picture, as
+// DrawShotMarks gives it, without drawing. False when the numbers run past the badges' limit.
+[[nodiscard]] bool ShotLegend(const std::vector<Mark>& marks, const ControlSnapshot& snapshot,
+                              const OrientationMapping& orientation, const Rect& scope,
+                              int32_t numberStart, std::vector<LegendEntry>& legend);
+
 // Draws `marks` (capture coordinates) into `crop`, the part `scope` of the current picture
 // turned by `orientation`, numbering from `numberStart`; `legend` receives one entry per badge
 // with the control's path, kind and caption from `snapshot`. False when the picture cannot be

@@ -5,8 +5,6 @@
 
 #include <string>
 
-// String `id` of the program's string table; empty when there is none.
-std::wstring LoadResourceString(UINT id);
 
 // Shows `text` in a message box titled with the program's name; the box's answer.
 int ShowProgramMessage(HWND owner, const std::wstring& text,
