@@ -13,6 +13,9 @@ function(zephic_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion
                                              -Wnon-virtual-dtor -Wold-style-cast
                                              -Wno-missing-field-initializers)
+    if(ZEPHIC_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
   endif()
 endfunction()
 

@@ -4,6 +4,8 @@
 #
 #   fuzz/run.sh <build-dir> [seconds-per-target]     (default 30 seconds)
 #
+# ZEPHIC_WERROR=ON (the test command sets it) builds with warnings as errors.
+#
 # Prints one line per target. Exits non-zero when a target cannot be built or stops with a
 # crash; the crashing input is then kept under <build-dir>/fuzz-run/<target>/artifacts/.
 set -u
@@ -30,6 +32,7 @@ done
 
 if ! cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPHIC_FUZZ=ON -DZEPHIC_TESTS=OFF \
+     -DZEPHIC_WERROR="${ZEPHIC_WERROR:-OFF}" \
      >"$build/fuzz-configure.log" 2>&1; then
   cat "$build/fuzz-configure.log" >&2
   echo "configuring failed" >&2

@@ -7,6 +7,7 @@ ZEPHIC_DEB_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   wine64 wine xvfb xserver-xephyr xauth x11-utils fonts-wine fonts-ipafont-gothic imagemagick
   zlib1g-dev libz-mingw-w64-dev libpng-dev python3-html5lib nlohmann-json3-dev
+  git clang-format nsis zip unzip python3-yaml
 )
 
 zephic_missing_packages() {
@@ -18,6 +19,8 @@ zephic_missing_packages() {
 }
 
 zephic_ensure_packages() {
+  # Elsewhere (MSYS2 on Windows) the packages are the user's to install: the README says which.
+  command -v dpkg-query >/dev/null 2>&1 || return 0
   local missing
   missing=$(zephic_missing_packages)
   [ -z "$missing" ] && return 0

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/MakerContact.h"
 #include "resource.h"
 #include "ui/ModalTestDriver.h"
+#include "zephic_version.h"
 
 namespace {
 
@@ -58,8 +60,10 @@ TEST(AboutDlg, ShowsVersionAndContactAndOpensBothLinks) {
 
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(result, IDOK);
-  // The test program carries the program's version resource, 3.0.3.0.
-  EXPECT_EQ(seen.version, L"ZEPHIC Version 3.3");
+  // The test program carries the program's version resource; the box shows the first and
+  // third parts of the version.
+  EXPECT_EQ(seen.version, L"ZEPHIC Version " + std::to_wstring(ZEPHIC_VERSION_MAJOR) + L"." +
+                              std::to_wstring(ZEPHIC_VERSION_PATCH));
   EXPECT_EQ(seen.mail, kMakerMailAddress);
   EXPECT_EQ(seen.webButton, kMakerWebPage);
   EXPECT_EQ(seen.mailButton, L"E-MAIL");

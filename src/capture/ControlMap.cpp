@@ -119,7 +119,8 @@ bool SameName(const std::u16string& a, const std::u16string& b) {
 
 void AppendUrlPart(std::u16string& out, const std::u16string& part) {
   static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  for (unsigned char byte : Utf8FromUtf16(part)) {
+  for (const char c : Utf8FromUtf16(part)) {
+    const auto byte = static_cast<unsigned char>(c);
     const bool safe = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
                       (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' ||
                       byte == '~' || byte == ':';

@@ -215,8 +215,12 @@ std::vector<std::u16string> ControlPaths(const ControlSnapshot& snapshot) {
     if (named.size() == 1 && named.front() == i) {
       paths[i] = natural[i];
     } else {
-      const std::string number = "#" + std::to_string(i);
-      paths[i] = std::u16string(number.begin(), number.end());
+      // Filled in place rather than "#" + to_string(i): GCC 12 warns (-Wrestrict) about the
+      // inlined copies of a literal into a string here, a false alarm.
+      const std::string number = std::to_string(i);
+      std::u16string numbered(number.size() + 1, u'#');
+      std::copy(number.begin(), number.end(), numbered.begin() + 1);
+      paths[i] = std::move(numbered);
     }
   }
   return paths;

@@ -83,7 +83,14 @@ int ReportScope(const ResolvedScope& resolved, const ShotScope& scope,
              resolved.path);
       const std::vector<std::u16string> paths = ControlPaths(snapshot);
       for (uint32_t index : resolved.candidates) {
-        output.Err("#" + std::to_string(index) + "  " + Utf8FromUtf16(paths[index]) + "\n");
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) about "#" + std::to_string here,
+        // a false alarm.
+        std::string line(1, '#');
+        line += std::to_string(index);
+        line += "  ";
+        line += Utf8FromUtf16(paths[index]);
+        line += '\n';
+        output.Err(line);
       }
       return kCliNotFound;
     }

@@ -381,7 +381,8 @@ bool ExternalDibTooLarge(const uint8_t* data, size_t size) {
   if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   const uint64_t rowBytes = (uint64_t(header.width) * uint64_t(bits) + 31) / 32 * 4;
-  const uint64_t height = header.height < 0 ? uint64_t(-int64_t{header.height}) : header.height;
+  const uint64_t height =
+      header.height < 0 ? uint64_t(-int64_t{header.height}) : uint64_t(header.height);
   return rowBytes > kMaxDibImageBytes / height;  // divided: the product can pass 64 bits
 }
 

@@ -18,7 +18,9 @@ inline void PutU32Be(std::vector<uint8_t>& out, uint32_t v) {
 // One chunk with its length and a correct CRC.
 inline std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> out;
-  out.reserve(12 + data.size());
+  // Reserved up front, which also keeps GCC 12 from warning (-Wstringop-overflow) about the
+  // growth of an empty vector, a false alarm.
+  out.reserve(data.size() + type.size() + 8);
   PutU32Be(out, uint32_t(data.size()));
   for (const char c : type) out.push_back(uint8_t(c));
   out.insert(out.end(), data.begin(), data.end());
