@@ -4,8 +4,8 @@
 
 #include "capture/ControlElements.h"
 #include "capture/ControlPath.h"
-#include "text/MarkupText.h"
 #include "geometry/TextFormat.h"
+#include "text/MarkupText.h"
 #include "text/MessageText.h"
 
 namespace {

@@ -140,26 +140,27 @@ TEST(ControlMap, JsonIsFixedAndEscaped) {
   const ControlMap map =
       BuildControlMap(SampleSnapshot(), kIdentityOrientation, Rect{10, 20, 160, 120});
   const std::string json = ControlMapJson(map);
-  EXPECT_EQ(
-      json,
-      "{\n"
-      "  \"format\": \"zephic-control-map\",\n"
-      "  \"version\": 2,\n"
-      "  \"picture\": {\"width\": 150, \"height\": 100},\n"
-      "  \"controls\": [\n"
-      "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"ids\": \"\", \"kind\": \"dialog\", "
-      "\"caption\": \"Sample <&>\", \"class\": \"#32770\", "
-      "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
-      "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", \"ids\": \"id=7\", "
-      "\"kind\": \"group-box\", \"caption\": \"Group\", \"class\": \"Button\", "
-      "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
-      "    {\"index\": 2, \"parent\": 1, \"depth\": 2, "
-      "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", "
-      "\"ids\": \"id=7/id=1\", \"kind\": \"push-button\", "
-      "\"caption\": \"O\\\"K\", \"class\": \"Button\", "
-      "\"rect\": {\"x\": 20, \"y\": 30, \"width\": 60, \"height\": 25}}\n"
-      "  ]\n"
-      "}\n");
+  EXPECT_EQ(json,
+            "{\n"
+            "  \"format\": \"zephic-control-map\",\n"
+            "  \"version\": 2,\n"
+            "  \"picture\": {\"width\": 150, \"height\": 100},\n"
+            "  \"controls\": [\n"
+            "    {\"index\": 0, \"parent\": -1, \"depth\": 0, \"path\": \"\", \"ids\": \"\", "
+            "\"kind\": \"dialog\", "
+            "\"caption\": \"Sample <&>\", \"class\": \"#32770\", "
+            "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
+            "    {\"index\": 1, \"parent\": 0, \"depth\": 1, \"path\": \"\\\"Group\\\":Button\", "
+            "\"ids\": \"id=7\", "
+            "\"kind\": \"group-box\", \"caption\": \"Group\", \"class\": \"Button\", "
+            "\"rect\": {\"x\": 0, \"y\": 0, \"width\": 150, \"height\": 100}},\n"
+            "    {\"index\": 2, \"parent\": 1, \"depth\": 2, "
+            "\"path\": \"\\\"Group\\\":Button/\\\"O\\\"K\\\":Button\", "
+            "\"ids\": \"id=7/id=1\", \"kind\": \"push-button\", "
+            "\"caption\": \"O\\\"K\", \"class\": \"Button\", "
+            "\"rect\": {\"x\": 20, \"y\": 30, \"width\": 60, \"height\": 25}}\n"
+            "  ]\n"
+            "}\n");
   EXPECT_EQ(ControlMapJson(ControlMap{}),
             "{\n  \"format\": \"zephic-control-map\",\n  \"version\": 2,\n"
             "  \"picture\": {\"width\": 0, \"height\": 0},\n  \"controls\": []\n}\n");

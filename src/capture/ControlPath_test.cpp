@@ -95,17 +95,16 @@ TEST(ControlPath, IdentifierPathsNameControlsInEveryLanguage) {
   // (parent, text, identifier) in preorder.
   ControlSnapshot s;
   const std::tuple<int32_t, std::u16string, int32_t> items[] = {
-      {-1, u"\"Options\":#32770", 0},
-      {0, u"\"&OK\":Button", 1},             // 1
-      {0, u"\"Proxy\":Button", 1001},        // 2
-      {2, u"\"\":Edit", 1002},                 // 3
-      {0, u"\"Name:\":Static", -1},          // 4: a label without identifier
-      {4, u"\"inner\":Static", 5},           // 5: below a window without one
-      {0, u"\"Twin\":Button", 9},            // 6
-      {0, u"\"Twin\":Button", 9},            // 7: shares 6's identifier
-      {0, u"\"Save &As\":Button", 10},       // 8
-      {0, u"\"Save As\":Button", 11},        // 9
-      {0, u"\"&&Fish\":Button", 12},         // 10
+      {-1, u"\"Options\":#32770", 0},  {0, u"\"&OK\":Button", 1},  // 1
+      {0, u"\"Proxy\":Button", 1001},                              // 2
+      {2, u"\"\":Edit", 1002},                                     // 3
+      {0, u"\"Name:\":Static", -1},                                // 4: a label without identifier
+      {4, u"\"inner\":Static", 5},                                 // 5: below a window without one
+      {0, u"\"Twin\":Button", 9},                                  // 6
+      {0, u"\"Twin\":Button", 9},                                  // 7: shares 6's identifier
+      {0, u"\"Save &As\":Button", 10},                             // 8
+      {0, u"\"Save As\":Button", 11},                              // 9
+      {0, u"\"&&Fish\":Button", 12},                               // 10
   };
   uint32_t entry = 0;
   for (const auto& [parent, text, id] : items) {
@@ -113,9 +112,9 @@ TEST(ControlPath, IdentifierPathsNameControlsInEveryLanguage) {
     s.controlRects.push_back(Rect{0, 0, 10, 10});
   }
   const std::vector<std::u16string> ids = ControlIdPaths(s);
-  const std::vector<std::u16string> expected = {u"",           u"id=1", u"id=1001", u"id=1001/id=1002",
-                                                u"",           u"",     u"",        u"",
-                                                u"id=10",      u"id=11", u"id=12"};
+  const std::vector<std::u16string> expected = {u"",      u"id=1",  u"id=1001", u"id=1001/id=1002",
+                                                u"",      u"",      u"",        u"",
+                                                u"id=10", u"id=11", u"id=12"};
   EXPECT_EQ(ids, expected);
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/ControlMap.h"
+#include "capture/ControlMapLabels.h"
 #include "capture/ControlPath.h"
 #include "capture/ControlSnapshot.h"
 #include "capture/LiveElementSource.h"
@@ -17,12 +18,11 @@
 #include "cli/CliWindows.h"
 #include "cli/ShotFiles.h"
 #include "document/PictureDocument.h"
-#include "text/MarkupText.h"
 #include "geometry/OrientationMapping.h"
 #include "image/PackedDib.h"
 #include "resource.h"
-#include "capture/ControlMapLabels.h"
 #include "shot/ShotRender.h"
+#include "text/MarkupText.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/WideText.h"
 
@@ -42,9 +42,9 @@ int TakePicture(HWND target, const CliOptions& options, CliOutput& output,
   FirstQueryMark windows;
   LiveElementSource elements;
   ShotOutcome outcome;
-  const bool grabbed = document.Capture(target, options.cursor, windows,
-                                        options.accessible ? &elements : nullptr,
-                                        ShotRulesOf(options), outcome);
+  const bool grabbed =
+      document.Capture(target, options.cursor, windows, options.accessible ? &elements : nullptr,
+                       ShotRulesOf(options), outcome);
   if (windows.At() != 0) clock.MarkAt("grab", windows.At());
   clock.Mark("walk");
   if (const int code = ReportShotProblem(outcome, output); code != kCliDone) return code;

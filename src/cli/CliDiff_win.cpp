@@ -29,7 +29,8 @@ std::string Text(int id, std::u16string_view first = {}, std::u16string_view sec
 std::u16string MapBeside(const std::u16string& picture) {
   const size_t slash = picture.find_last_of(u"\\/");
   const size_t dot = picture.rfind(u'.');
-  const bool hasExtension = dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
+  const bool hasExtension =
+      dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash);
   return (hasExtension ? picture.substr(0, dot) : picture) + u".json";
 }
 
@@ -58,7 +59,8 @@ std::string Describe(const ShotReport& shot) {
     std::string what;
     if (c.what & kControlAdded) what += " added";
     if (c.what & kControlRemoved) what += " removed";
-    if (c.what & kControlMoved) what += " moved by " + std::to_string(c.Dx()) + "," + std::to_string(c.Dy());
+    if (c.what & kControlMoved)
+      what += " moved by " + std::to_string(c.Dx()) + "," + std::to_string(c.Dy());
     if (c.what & kControlResized) what += " resized";
     if (c.what & kControlCaptionChanged) what += " caption changed";
     if (c.what & kControlKindChanged) what += " kind changed";
@@ -98,7 +100,8 @@ int RunDiff(const CliOptions& options, CliOutput& output) {
   }
   const auto side = [&](int i) {
     ShotSide s{std::span<const uint8_t>(pictures[i]), *types[i], std::nullopt};
-    if (maps[i]) s.map = std::string_view(reinterpret_cast<const char*>(maps[i]->data()), maps[i]->size());
+    if (maps[i])
+      s.map = std::string_view(reinterpret_cast<const char*>(maps[i]->data()), maps[i]->size());
     return s;
   };
   ShotReport shot;
@@ -114,7 +117,8 @@ int RunDiff(const CliOptions& options, CliOutput& output) {
     RunReport report;
     report.title = oldPath + u" \u2192 " + newPath;
     report.shots.push_back(std::move(shot));
-    if (const int code = WriteReportFolder(report, options.reportFolder, output); code != kCliDone) {
+    if (const int code = WriteReportFolder(report, options.reportFolder, output);
+        code != kCliDone) {
       return code;
     }
   }

@@ -1,8 +1,7 @@
 #include "cli/CliRun.h"
 
-#include <windows.h>
-
 #include <shellapi.h>
+#include <windows.h>
 
 #include "capture/ControlSnapshot.h"
 #include "capture/LiveElementSource.h"
@@ -14,8 +13,8 @@
 #include "cli/CliSteps.h"
 #include "cli/CliWindows.h"
 #include "cli/Listing.h"
-#include "text/MarkupText.h"
 #include "resource.h"
+#include "text/MarkupText.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/WideText.h"
 
@@ -61,12 +60,14 @@ bool RunsWithoutWindow(const CliParse& parsed) {
 void WriteUsageError(CliOutput& output, const CliMessage& message) {
   // One line a script's log can show, and where the whole usage is; the usage itself would bury
   // the line that says what was wrong.
-  std::u16string line = FillMessage(ToU16(LoadResString(message.id)), message.argument, message.value);
+  std::u16string line =
+      FillMessage(ToU16(LoadResString(message.id)), message.argument, message.value);
   if (!message.suggestion.empty()) {
     line += u' ';
     line += FillMessage(ToU16(LoadResString(IDS_CLI_DID_YOU_MEAN)), message.suggestion);
   }
-  output.Err(Utf8FromUtf16(line) + "\n" + Utf8FromUtf16(ToU16(LoadResString(IDS_CLI_SEE_HELP))) + "\n");
+  output.Err(Utf8FromUtf16(line) + "\n" + Utf8FromUtf16(ToU16(LoadResString(IDS_CLI_SEE_HELP))) +
+             "\n");
 }
 
 bool FileExists(std::u16string_view path) {
@@ -82,9 +83,7 @@ int RunCommandLine(const CliParse& parsed, CliOutput& output, std::u16string_vie
   }
   const CliOptions& options = parsed.options;
   switch (options.command) {
-    case CliCommand::kHelp:
-      output.Out(Utf8FromUtf16(UsageText()));
-      return kCliDone;
+    case CliCommand::kHelp: output.Out(Utf8FromUtf16(UsageText())); return kCliDone;
     case CliCommand::kVersion: output.Out(VersionLine(version)); return kCliDone;
     case CliCommand::kList: return RunList(options, output);
     case CliCommand::kTree: return RunTree(options, output);

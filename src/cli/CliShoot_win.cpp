@@ -11,6 +11,7 @@
 
 #include "capture/ControlMap.h"
 #include "capture/ControlMapLabels.h"
+#include "capture/ControlPath.h"
 #include "capture/LiveElementSource.h"
 #include "capture/LiveWindowSource.h"
 #include "cli/CliRun.h"
@@ -18,7 +19,6 @@
 #include "cli/CliWindows.h"
 #include "cli/ShotFiles.h"
 #include "cli/ShotList.h"
-#include "capture/ControlPath.h"
 #include "document/PictureDocument.h"
 #include "report/ChangeReport.h"
 #include "report/ReportLabels.h"
@@ -40,7 +40,6 @@ class Collected final : public CliOutput {
   std::string out;
   std::string err;
 };
-
 
 std::string Text(int id, std::u16string_view first = {}, std::u16string_view second = {}) {
   return Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second));
@@ -194,9 +193,8 @@ class Shooter {
     const LiveWindowSource windows;
     LiveElementSource elements;
     ShotOutcome outcome;
-    const bool grabbed = document->Capture(hwnd, false, windows,
-                                           options_.accessible ? &elements : nullptr,
-                                           RulesOf(shot), outcome);
+    const bool grabbed = document->Capture(
+        hwnd, false, windows, options_.accessible ? &elements : nullptr, RulesOf(shot), outcome);
     if (const int code = ReportShotProblem(outcome, said); code != kCliDone) {
       held = CapturedWindow{};
       return code;
@@ -276,7 +274,8 @@ class Shooter {
     for (size_t i = 0; i < files.size(); ++i) {
       std::vector<uint8_t> old;
       DWORD error = 0;
-      const ExistingFile existing = ReadExistingFile(ToWide(files[i].path), kLargestCompared, old, error);
+      const ExistingFile existing =
+          ReadExistingFile(ToWide(files[i].path), kLargestCompared, old, error);
       anyExisted |= existing != ExistingFile::kMissing;
       if (existing == ExistingFile::kRead) olds[i] = std::move(old);
       if (olds[i] && *olds[i] == files[i].bytes) continue;
@@ -328,8 +327,8 @@ class Shooter {
         if (named.size() != 1) continue;
         capture = LookupControlRect(snapshot, snapshot.items[named[0]].entry);
       }
-      const Rect inside = IntersectRects(MapRectFromCapture(document.Orientation(), capture),
-                                         resolved.rect);
+      const Rect inside =
+          IntersectRects(MapRectFromCapture(document.Orientation(), capture), resolved.rect);
       if (inside.IsEmpty()) continue;
       ignore.push_back(OffsetRectBy(inside, -resolved.rect.left, -resolved.rect.top));
     }
@@ -382,9 +381,9 @@ int RunShoot(const CliOptions& options, CliOutput& output) {
     output.Err(Text(IDS_SHOOT_LIST_UNREADABLE, file, SystemErrorText(error)) + "\n");
     return kCliUsage;
   }
-  const ShotListParse parsed = ParseShotList(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-      options.allowOutside);
+  const ShotListParse parsed =
+      ParseShotList(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    options.allowOutside);
   if (parsed.refusal) {
     WriteRefusal(output, file, *parsed.refusal);
     return kCliUsage;

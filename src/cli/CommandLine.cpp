@@ -313,12 +313,9 @@ struct SubCommand {
 };
 
 constexpr SubCommand kSubCommands[] = {
-    {u"list", CliCommand::kList},
-    {u"tree", CliCommand::kTree},
-    {u"capture", CliCommand::kCapture},
-    {u"shoot", CliCommand::kShoot},
-    {u"diff", CliCommand::kDiff},
-    {u"do", CliCommand::kDo},
+    {u"list", CliCommand::kList},       {u"tree", CliCommand::kTree},
+    {u"capture", CliCommand::kCapture}, {u"shoot", CliCommand::kShoot},
+    {u"diff", CliCommand::kDiff},       {u"do", CliCommand::kDo},
 };
 
 // A lone argument that was meant as a file, not as a command: it names a folder or an extension.
@@ -367,7 +364,9 @@ CliParse ParseSubCommand(CliCommand command, std::span<const std::u16string> arg
     }
     if (known == nullptr) {
       // shoot takes its list and diff its two pictures as plain arguments.
-      const size_t wanted = command == CliCommand::kShoot ? 1 : command == CliCommand::kDiff ? 2 : 0;
+      const size_t wanted = command == CliCommand::kShoot  ? 1
+                            : command == CliCommand::kDiff ? 2
+                                                           : 0;
       if (o.files.size() >= wanted) return Refuse(IDS_CLI_EXTRA_ARGUMENT, arg);
       o.files.push_back(arg);
       continue;

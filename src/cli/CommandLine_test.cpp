@@ -175,10 +175,11 @@ TEST(CommandLine, SeveralShotsAreGatheredInOrder) {
 }
 
 TEST(CommandLine, MarksAndLegendsJoinTheirPicture) {
-  const CliParse p = Parse({u"capture", u"--window", u"w", u"--number-start", u"4", u"--control",
-                            u"#1", u"--number", u"#2", u"--out", u"a.png", u"--frame", u"#3",
-                            u"--legend", u"a.md", u"--control", u"#4", u"--redact", u"#5",
-                            u"--spotlight", u"#6", u"--out", u"b.png"});
+  const CliParse p =
+      Parse({u"capture", u"--window",    u"w",    u"--number-start", u"4",     u"--control",
+             u"#1",      u"--number",    u"#2",   u"--out",          u"a.png", u"--frame",
+             u"#3",      u"--legend",    u"a.md", u"--control",      u"#4",    u"--redact",
+             u"#5",      u"--spotlight", u"#6",   u"--out",          u"b.png"});
   ASSERT_FALSE(p.error) << p.error->id;
   EXPECT_EQ(p.options.numberStart, 4);
   ASSERT_EQ(p.options.shots.size(), 2u);
@@ -192,8 +193,10 @@ TEST(CommandLine, MarksAndLegendsJoinTheirPicture) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0].look.kind, MarkKind::kRedact);
   EXPECT_EQ(b[1].look.kind, MarkKind::kSpotlight);
-  EXPECT_TRUE(Parse({u"capture", u"--window", u"w", u"--out", u"a.png", u"--legend", u"a.txt"}).error);
-  EXPECT_TRUE(Parse({u"capture", u"--window", u"w", u"--out", u"a.png", u"--number-start", u"1000"}).error);
+  EXPECT_TRUE(
+      Parse({u"capture", u"--window", u"w", u"--out", u"a.png", u"--legend", u"a.txt"}).error);
+  EXPECT_TRUE(
+      Parse({u"capture", u"--window", u"w", u"--out", u"a.png", u"--number-start", u"1000"}).error);
 }
 
 TEST(CommandLine, RefusalsNameTheirMessageAndArgument) {

@@ -4,13 +4,13 @@
 #include "capture/ControlMapLabels.h"
 #include "capture/ControlPath.h"
 #include "cli/CaptureClock.h"
+#include "cli/CliRun.h"
 #include "document/PictureDocument.h"
 #include "report/ChangeReport.h"
 #include "report/ReportLabels.h"
 #include "report/ReportWriter.h"
-#include "shot/ShotRender.h"
-#include "cli/CliRun.h"
 #include "resource.h"
+#include "shot/ShotRender.h"
 #include "text/FileNameCheck.h"
 #include "text/MarkupText.h"
 #include "transfer/FileReplace.h"
@@ -25,7 +25,6 @@ void Report(CliOutput& output, int id, std::u16string_view first = {},
   output.Err(Utf8FromUtf16(FillMessage(ToU16(LoadResString(id)), first, second)) + "\n");
 }
 
-
 std::u16string FolderOf(const std::u16string& fullPath) {
   const size_t slash = fullPath.find_last_of(u"\\/");
   return slash == std::u16string::npos ? std::u16string() : fullPath.substr(0, slash);
@@ -38,7 +37,9 @@ std::u16string RangeText(const Rect& r) {
 
 }  // namespace
 
-std::u16string SystemErrorText(DWORD error) { return ToU16(SystemErrorMessage(error)); }
+std::u16string SystemErrorText(DWORD error) {
+  return ToU16(SystemErrorMessage(error));
+}
 
 std::u16string FullPath(const std::u16string& path) {
   const std::wstring wide = ToWide(path);
@@ -97,7 +98,8 @@ int ReportScope(const ResolvedScope& resolved, const ShotScope& scope,
     case ScopeProblem::kOutside:
       if (!scope.controls.empty()) {
         std::u16string names;
-        for (const std::u16string& path : scope.controls) names += (names.empty() ? u"" : u", ") + path;
+        for (const std::u16string& path : scope.controls)
+          names += (names.empty() ? u"" : u", ") + path;
         Report(output, IDS_CLI_CONTROL_OUTSIDE, names);
       } else {
         Report(output, IDS_CLI_RANGE_OUTSIDE, RangeText(resolved.wanted));
@@ -146,9 +148,8 @@ int RenderDocumentShot(const PictureDocument& document, const ResolvedScope& sco
   if (resolved.failedMark) {
     const MarkRequest& failed = marks[*resolved.failedMark - 1];
     const std::string_view kind = MarkKindName(failed.look.kind);
-    const std::u16string which =
-        std::u16string(kind.begin(), kind.end()) + u" " +
-        Utf16FromUtf8(std::to_string(*resolved.failedMark));
+    const std::u16string which = std::u16string(kind.begin(), kind.end()) + u" " +
+                                 Utf16FromUtf8(std::to_string(*resolved.failedMark));
     Report(output, resolved.several ? IDS_MARK_SEVERAL_CONTROLS : IDS_MARK_NO_CONTROL, which,
            resolved.failedPath);
     return kCliNotFound;
@@ -212,7 +213,8 @@ void MakeFoldersFor(const std::u16string& path) {
     if (c == u'/') c = u'\\';
   }
   // From the first folder below the root ("C:\" or "\\server\share\") down.
-  size_t at = full.starts_with(u"\\\\") ? full.find(u'\\', full.find(u'\\', 2) + 1) : full.find(u'\\');
+  size_t at =
+      full.starts_with(u"\\\\") ? full.find(u'\\', full.find(u'\\', 2) + 1) : full.find(u'\\');
   while (at != std::u16string::npos) {
     at = full.find(u'\\', at + 1);
     if (at == std::u16string::npos) break;

@@ -302,20 +302,20 @@ std::u16string FileKey(const std::u16string& path) {
 }
 
 constexpr std::u16string_view kShotFields[] = {
-    u"name",  u"window", u"control", u"controls", u"range",    u"margin",  u"ignore",
-    u"steps", u"out",    u"map",     u"wait",     u"annotate", u"numbers", u"legend",
-    u"before", u"after", u"popups",  u"caret",    u"active",
+    u"name",   u"window", u"control", u"controls", u"range",    u"margin",  u"ignore",
+    u"steps",  u"out",    u"map",     u"wait",     u"annotate", u"numbers", u"legend",
+    u"before", u"after",  u"popups",  u"caret",    u"active",
 };
 constexpr std::u16string_view kStepFields[] = {
-    u"click", u"at",   u"button", u"keys",  u"type", u"wait",    u"gone",
-    u"sleep", u"close", u"place", u"size", u"restore", u"window",
+    u"click", u"at",    u"button", u"keys", u"type",    u"wait",   u"gone",
+    u"sleep", u"close", u"place",  u"size", u"restore", u"window",
 };
 constexpr std::u16string_view kMarkFields[] = {
     u"number", u"frame",  u"spotlight", u"redact", u"color", u"width", u"gap",
     u"label",  u"corner", u"size",      u"dim",    u"grey",  u"style", u"block",
 };
 constexpr std::u16string_view kDefaultFields[] = {u"window", u"margin", u"steps", u"wait",
-                                                   u"popups", u"caret",  u"active"};
+                                                  u"popups", u"caret",  u"active"};
 
 void CheckFields(const Json& object, const std::string& pointer,
                  std::span<const std::u16string_view> known) {
@@ -355,10 +355,11 @@ UiStep ReadStep(const Json& entry, const std::string& at) {
   if (!entry.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, at, u"before");
   CheckFields(entry, at, kStepFields);
   constexpr std::pair<const char*, UiStepKind> kKinds[] = {
-      {"click", UiStepKind::kClick}, {"keys", UiStepKind::kKeys},   {"type", UiStepKind::kType},
-      {"wait", UiStepKind::kWait},   {"gone", UiStepKind::kGone},   {"sleep", UiStepKind::kSleep},
-      {"close", UiStepKind::kClose}, {"place", UiStepKind::kPlace}, {"size", UiStepKind::kSize},
-      {"restore", UiStepKind::kRestore}};
+      {"click", UiStepKind::kClick}, {"keys", UiStepKind::kKeys},
+      {"type", UiStepKind::kType},   {"wait", UiStepKind::kWait},
+      {"gone", UiStepKind::kGone},   {"sleep", UiStepKind::kSleep},
+      {"close", UiStepKind::kClose}, {"place", UiStepKind::kPlace},
+      {"size", UiStepKind::kSize},   {"restore", UiStepKind::kRestore}};
   UiStep step;
   int kinds = 0;
   for (const auto& [word, kind] : kKinds) {
@@ -398,7 +399,9 @@ UiStep ReadStep(const Json& entry, const std::string& at) {
         break;
     }
   }
-  if (kinds != 1) Refuse(IDS_LIST_BAD_STEP, at, u"click | keys | type | wait | gone | sleep | close | place | size | restore");
+  if (kinds != 1)
+    Refuse(IDS_LIST_BAD_STEP, at,
+           u"click | keys | type | wait | gone | sleep | close | place | size | restore");
   if (entry.contains("at")) {
     if (step.kind != UiStepKind::kClick) Refuse(IDS_LIST_UNKNOWN_FIELD, at + "/at", u"at");
     const Json& point = entry["at"];
@@ -407,8 +410,10 @@ UiStep ReadStep(const Json& entry, const std::string& at) {
                     int32_t(Integer(point[1], at + "/at/1", 0, 100000, IDS_LIST_NEEDS_RANGE))};
   }
   if (entry.contains("button")) {
-    const std::string button = entry["button"].is_string() ? entry["button"].get<std::string>() : "";
-    if (step.kind != UiStepKind::kClick || (button != "left" && button != "right" && button != "double")) {
+    const std::string button =
+        entry["button"].is_string() ? entry["button"].get<std::string>() : "";
+    if (step.kind != UiStepKind::kClick ||
+        (button != "left" && button != "right" && button != "double")) {
       Refuse(IDS_LIST_BAD_STEP, at + "/button", Wide(button));
     }
     step.button = button == "right"    ? UiMouseButton::kRight
@@ -433,9 +438,9 @@ MarkRequest ReadMark(const Json& entry, const std::string& at) {
   if (!entry.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, at, u"annotate");
   CheckFields(entry, at, kMarkFields);
   constexpr std::pair<const char*, MarkKind> kKinds[] = {{"number", MarkKind::kNumber},
-                                                          {"frame", MarkKind::kFrame},
-                                                          {"spotlight", MarkKind::kSpotlight},
-                                                          {"redact", MarkKind::kRedact}};
+                                                         {"frame", MarkKind::kFrame},
+                                                         {"spotlight", MarkKind::kSpotlight},
+                                                         {"redact", MarkKind::kRedact}};
   MarkRequest request;
   int kinds = 0;
   for (const auto& [word, kind] : kKinds) {

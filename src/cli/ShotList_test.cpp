@@ -175,12 +175,15 @@ TEST(ShotList, MarksTakeControlsOrARangeAndTheirLook) {
   EXPECT_EQ(shot.numberStart, 4);
   EXPECT_EQ(shot.legend, u"img/a.md");
 
-  for (const char* mark : {R"({"frame": "#1", "number": "#2"})", R"({"color": "#D00000"})",
-                           R"({"frame": "#1", "color": "red"})", R"({"number": "#1", "label": "ABCD"})",
-                           R"({"frame": "#1", "width": 500})", R"({"frame": "#1", "blur": 2})"}) {
+  for (const char* mark :
+       {R"({"frame": "#1", "number": "#2"})", R"({"color": "#D00000"})",
+        R"({"frame": "#1", "color": "red"})", R"({"number": "#1", "label": "ABCD"})",
+        R"({"frame": "#1", "width": 500})", R"({"frame": "#1", "blur": 2})"}) {
     SCOPED_TRACE(mark);
-    const std::string bad = std::string(R"({"version": 1, "shots": [{"name": "a", "window": "desktop", "annotate": [)") +
-                            mark + R"(], "out": "a.png"}]})";
+    const std::string bad =
+        std::string(
+            R"({"version": 1, "shots": [{"name": "a", "window": "desktop", "annotate": [)") +
+        mark + R"(], "out": "a.png"}]})";
     EXPECT_TRUE(ParseShotList(bad, false).refusal);
   }
 }

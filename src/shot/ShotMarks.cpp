@@ -23,8 +23,8 @@ ResolvedMarks ResolveMarks(const std::vector<MarkRequest>& requests,
         resolved.marks.clear();
         return resolved;
       }
-      mark.targets.push_back(MarkTarget{
-          LookupControlRect(snapshot, snapshot.items[named[0]].entry), int32_t(named[0])});
+      mark.targets.push_back(MarkTarget{LookupControlRect(snapshot, snapshot.items[named[0]].entry),
+                                        int32_t(named[0])});
     }
     resolved.marks.push_back(std::move(mark));
   }
@@ -71,9 +71,9 @@ bool ShotLegend(const std::vector<Mark>& marks, const ControlSnapshot& snapshot,
   return LayOut(marks, snapshot, orientation, scope, numberStart, inPicture, layout, legend);
 }
 
-bool DrawShotMarks(PackedDib& crop, const std::vector<Mark>& marks,
-                   const ControlSnapshot& snapshot, const OrientationMapping& orientation,
-                   const Rect& scope, int32_t numberStart, std::vector<LegendEntry>& legend) {
+bool DrawShotMarks(PackedDib& crop, const std::vector<Mark>& marks, const ControlSnapshot& snapshot,
+                   const OrientationMapping& orientation, const Rect& scope, int32_t numberStart,
+                   std::vector<LegendEntry>& legend) {
   legend.clear();
   if (marks.empty()) return true;
   std::vector<Mark> inPicture;

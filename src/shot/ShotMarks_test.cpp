@@ -40,10 +40,11 @@ MarkRequest Ask(MarkKind kind, std::vector<std::u16string> controls) {
 
 TEST(ShotMarks, MarksFindTheirControlsOrNameTheOneThatIsGone) {
   const ControlSnapshot s = Sample();
-  const ResolvedMarks found = ResolveMarks(
-      {Ask(MarkKind::kNumber, {u"\"OK\":Button"}), Ask(MarkKind::kSpotlight, {u"#1", u"\"\":Edit[2]"}),
-       MarkRequest{DefaultMark(MarkKind::kRedact), {}, Rect{0, 0, 5, 5}}},
-      s);
+  const ResolvedMarks found =
+      ResolveMarks({Ask(MarkKind::kNumber, {u"\"OK\":Button"}),
+                    Ask(MarkKind::kSpotlight, {u"#1", u"\"\":Edit[2]"}),
+                    MarkRequest{DefaultMark(MarkKind::kRedact), {}, Rect{0, 0, 5, 5}}},
+                   s);
   ASSERT_FALSE(found.failedMark);
   ASSERT_EQ(found.marks.size(), 3u);
   EXPECT_EQ(found.marks[0].targets, (std::vector<MarkTarget>{{Rect{40, 40, 120, 65}, 1}}));
@@ -90,7 +91,8 @@ TEST(ShotMarks, TheCropIsDrawnAsTheMarksEngineDrawsItAndTheLegendNamesTheControl
   EXPECT_EQ(legend[0].rect, (Rect{20, 10, 100, 35}));
 
   PackedDib untouched = Copy(picture);
-  EXPECT_TRUE(DrawShotMarks(untouched, {}, s, kIdentityOrientation, Rect{0, 0, 200, 120}, 1, legend));
+  EXPECT_TRUE(
+      DrawShotMarks(untouched, {}, s, kIdentityOrientation, Rect{0, 0, 200, 120}, 1, legend));
   EXPECT_EQ(Bytes(untouched), Bytes(picture)) << "no marks, no change";
   EXPECT_TRUE(legend.empty());
 }
