@@ -25,6 +25,7 @@
 #include "report/ReportWriter.h"
 #include "resource.h"
 #include "shot/ShotRender.h"
+#include "text/ArgumentQuoting.h"
 #include "text/MarkupText.h"
 #include "transfer/FileReplace.h"
 #include "ui/ResourceLanguage.h"
@@ -362,6 +363,69 @@ class Shooter {
   std::map<ShotStatus, size_t> counts_;
 };
 
+// The programs a list starts, closed again when the list ends when it asks, whatever happened.
+class StartedPrograms {
+ public:
+  StartedPrograms() = default;
+  StartedPrograms(const StartedPrograms&) = delete;
+  StartedPrograms& operator=(const StartedPrograms&) = delete;
+  ~StartedPrograms() {
+    for (Running& running : running_) {
+      if (running.close) Close(running);
+    }
+  }
+
+  // Starts `program` and waits for its window. kCliDone, or the failure code with the reason on
+  // `output`.
+  int Start(const StartedProgram& program, CliOutput& output) {
+    std::wstring line = ToWide(BuildCommandLine(program.program, program.args));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    // The program is run itself, never through a shell: its arguments reach it as written.
+    if (!CreateProcessW(ToWide(program.program).c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &info)) {
+      output.Err(Text(IDS_SHOOT_START_FAILED, program.program, SystemErrorText(GetLastError())) +
+                 "\n");
+      return kCliCaptureFailed;
+    }
+    running_.push_back(Running{KernelHandle(info.hProcess), info.dwProcessId, program.close});
+    KernelHandle thread(info.hThread);
+    WaitForInputIdle(info.hProcess, program.waitMilliseconds);
+    HWND window = nullptr;
+    return FindCaptureWindow(program.window, output, window, program.waitMilliseconds);
+  }
+
+ private:
+  struct Running {
+    KernelHandle process;
+    DWORD id = 0;
+    bool close = false;
+  };
+
+  // Asks the program's windows to close as a user would, and ends it when it will not.
+  static void Close(Running& running) {
+    struct Search {
+      DWORD id;
+    } search{running.id};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          DWORD owner = 0;
+          GetWindowThreadProcessId(window, &owner);
+          if (owner == reinterpret_cast<Search*>(data)->id && IsWindowVisible(window)) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (WaitForSingleObject(running.process.get(), 5000) != WAIT_OBJECT_0) {
+      TerminateProcess(running.process.get(), 1);
+    }
+  }
+
+  std::vector<Running> running_;
+};
+
 void WriteRefusal(CliOutput& output, const std::u16string& file, const ShotListRefusal& refusal) {
   const std::u16string place = file + u":" + Utf16FromUtf8(std::to_string(refusal.line)) + u":" +
                                Utf16FromUtf8(std::to_string(refusal.column));
@@ -402,6 +466,11 @@ int RunShoot(const CliOptions& options, CliOutput& output) {
         std::find(options.only.begin(), options.only.end(), shot.name) != options.only.end()) {
       shots.push_back(&shot);
     }
+  }
+
+  StartedPrograms started;
+  for (const StartedProgram& program : parsed.list.start) {
+    if (const int code = started.Start(program, output); code != kCliDone) return code;
   }
 
   const std::u16string full = FullPath(file);

@@ -610,7 +610,7 @@ ListedShot ReadShot(const Json& shot, const Json& defaults, const std::string& a
 
 ShotList ReadList(const Json& root, bool allowOutside) {
   if (!root.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, "", u"shots");
-  constexpr std::u16string_view kTopFields[] = {u"version", u"defaults", u"shots"};
+  constexpr std::u16string_view kTopFields[] = {u"version", u"defaults", u"start", u"shots"};
   CheckFields(root, "", kTopFields);
   if (!root.contains("version")) Refuse(IDS_LIST_MISSING_FIELD, "", u"version");
   if (!root["version"].is_number_integer() || root["version"].get<int64_t>() != 1) {
@@ -622,10 +622,40 @@ ShotList ReadList(const Json& root, bool allowOutside) {
     if (!defaults.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, "/defaults", u"defaults");
     CheckFields(defaults, "/defaults", kDefaultFields);
   }
+  ShotList list;
+  if (root.contains("start")) {
+    const Json& start = root["start"];
+    if (!start.is_array()) Refuse(IDS_LIST_NEEDS_SHOTS, "/start", u"start");
+    constexpr std::u16string_view kStartFields[] = {u"program", u"args", u"window", u"close",
+                                                    u"wait"};
+    for (size_t i = 0; i < start.size(); ++i) {
+      const std::string at = "/start/" + std::to_string(i);
+      const Json& entry = start[i];
+      if (!entry.is_object()) Refuse(IDS_LIST_NEEDS_OBJECT, at, u"start");
+      CheckFields(entry, at, kStartFields);
+      StartedProgram program;
+      if (!entry.contains("program")) Refuse(IDS_LIST_MISSING_FIELD, at, u"program");
+      program.program = Text(entry["program"], at + "/program");
+      if (entry.contains("args")) {
+        const Json& args = entry["args"];
+        if (!args.is_array()) Refuse(IDS_LIST_NEEDS_TEXTS, at + "/args", u"args");
+        for (size_t a = 0; a < args.size(); ++a) {
+          const std::string argAt = at + "/args/" + std::to_string(a);
+          // An empty argument is a real one ("" on a command line).
+          if (!args[a].is_string()) Refuse(IDS_LIST_NEEDS_TEXT, argAt, u"args");
+          program.args.push_back(Wide(args[a].get<std::string>()));
+        }
+      }
+      if (!entry.contains("window")) Refuse(IDS_LIST_MISSING_FIELD, at, u"window");
+      program.window = Selector(entry["window"], at + "/window");
+      if (entry.contains("close")) program.close = Flag(entry["close"], at + "/close");
+      if (entry.contains("wait")) program.waitMilliseconds = Seconds(entry["wait"], at + "/wait");
+      list.start.push_back(std::move(program));
+    }
+  }
   if (!root.contains("shots")) Refuse(IDS_LIST_MISSING_FIELD, "", u"shots");
   const Json& shots = root["shots"];
   if (!shots.is_array()) Refuse(IDS_LIST_NEEDS_SHOTS, "/shots", u"shots");
-  ShotList list;
   std::map<std::u16string, std::string> names;
   std::map<std::u16string, std::string> files;
   for (size_t i = 0; i < shots.size(); ++i) {

@@ -53,7 +53,18 @@ struct ListedShot {
   size_t column = 0;
 };
 
+// A program the list starts before its shots: run directly (never through a shell) with its
+// arguments as written; its window is waited for; `close` closes it when the list ends.
+struct StartedProgram {
+  std::u16string program;
+  std::vector<std::u16string> args;
+  std::u16string window;  // a selector
+  bool close = false;
+  uint32_t waitMilliseconds = 30000;
+};
+
 struct ShotList {
+  std::vector<StartedProgram> start;
   std::vector<ListedShot> shots;
 };
 

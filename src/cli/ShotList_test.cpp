@@ -188,6 +188,28 @@ TEST(ShotList, MarksTakeControlsOrARangeAndTheirLook) {
   }
 }
 
+TEST(ShotList, ProgramsToStartKeepTheirArgumentsAsWritten) {
+  const std::string text = R"({"version": 1,
+    "start": [{"program": "C:\\Program Files\\App\\app.exe", "args": ["--lang", "en", ""],
+               "window": "title~App", "close": true}],
+    "shots": []})";
+  const ShotListParse parsed = ParseShotList(text, false);
+  ASSERT_FALSE(parsed.refusal) << parsed.refusal->message.id;
+  ASSERT_EQ(parsed.list.start.size(), 1u);
+  const StartedProgram& p = parsed.list.start[0];
+  EXPECT_EQ(p.program, u"C:\\Program Files\\App\\app.exe");
+  EXPECT_EQ(p.args, (std::vector<std::u16string>{u"--lang", u"en", u""}));
+  EXPECT_EQ(p.window, u"title~App");
+  EXPECT_TRUE(p.close);
+  for (const char* bad : {R"({"version": 1, "start": [{"window": "desktop"}], "shots": []})",
+                          R"({"version": 1, "start": [{"program": "a.exe"}], "shots": []})",
+                          R"({"version": 1, "start": [{"program": "a.exe", "window": "desktop", "args": "x"}], "shots": []})",
+                          R"({"version": 1, "start": [{"program": "a.exe", "window": "desktop", "shell": true}], "shots": []})"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_TRUE(ParseShotList(bad, false).refusal);
+  }
+}
+
 TEST(ShotList, PathsOutsideTheFolderNeedPermissionAndHugeFilesAreRefused) {
   const std::string outside =
       R"({"version": 1, "shots": [{"name": "a", "window": "desktop", "out": "../shared/a.png"}]})";

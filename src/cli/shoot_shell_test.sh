@@ -194,6 +194,19 @@ expect "the states give the same pictures" grep -qx "2 shots: 2 unchanged, 0 cha
 zephic list
 expect "the dialog was closed after its shot" bash -c "! grep -q '  Sample options' '$WORK/out'"
 
+# A list that starts its program itself, with an argument holding spaces, and closes it again.
+SAMPLE_WIN=$("$WINE" winepath -w "$SAMPLE" 2>/dev/null | tr -d '\r' | sed 's/\\/\\\\/g')
+cat >"$WORK/docs/started.json" <<LIST
+{"version": 1,
+ "start": [{"program": "$SAMPLE_WIN", "args": ["ZEPHIC started here", "300", "300", "120000"],
+            "window": "ZEPHIC started here", "close": true}],
+ "shots": [{"name": "started", "window": "ZEPHIC started here", "control": "id=1001", "out": "img/started.png"}]}
+LIST
+expect_code "a list that starts its program" 0 shoot started.json
+expect "the started program's window was shot" test -s "$WORK/docs/img/started.png"
+zephic list
+expect "the started program was closed" bash -c "! grep -q '  ZEPHIC started here' '$WORK/out'"
+
 # A list that cannot be read says where.
 printf '{"version": 1,\n  "shots": [{"name": "a", "window": "desktop", "ouf": "a.png"}]}\n' \
   >"$WORK/docs/bad.json"

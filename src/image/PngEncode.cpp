@@ -196,7 +196,7 @@ class RowSource {
       case 8: {
         std::memcpy(out, row, rowBytes());
         // Bits after the last pixel may hold anything where a DIB section keeps the rows.
-        const size_t bits = width * layout_.bitCount;
+        const size_t bits = width * size_t(layout_.bitCount);
         if (bits % 8 != 0) out[bits / 8] &= static_cast<uint8_t>(0xFF00u >> (bits % 8));
         break;
       }

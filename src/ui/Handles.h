@@ -123,6 +123,8 @@ using MenuHandle = UniqueHandle<MenuTraits>;
 using ImageListHandle = UniqueHandle<ImageListTraits>;
 using GlobalMemory = UniqueHandle<GlobalTraits>;
 using RegistryKey = UniqueHandle<RegistryKeyTraits>;
+// A process or thread of CreateProcess.
+using KernelHandle = UniqueHandle<FileTraits>;
 
 // CreateFile answers INVALID_HANDLE_VALUE, not null, on failure.
 class FileHandle {
