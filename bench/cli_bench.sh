@@ -106,6 +106,22 @@ c = json.load(open('$WORK/$name.json'))['controls'][1:]
   one_run=$(( ($(now) - start) / 1000000 ))
   diff -rq "$WORK/$name/one" "$WORK/$name/many" >/dev/null && same=yes || same=no
   echo "$name $separate $one_run $same" >>"$WORK/shots.txt"
+  # The same shots as a shot list: taken once (every file new), then again unchanged.
+  printf '%s\n' "${paths[@]}" | python3 -c "
+import json, sys
+paths = [line.rstrip('\n') for line in sys.stdin]
+shots = [{'name': str(i), 'control': p, 'out': 'list/%d.png' % i} for i, p in enumerate(paths)]
+json.dump({'version': 1, 'defaults': {'window': sys.argv[1]}, 'shots': shots}, open(sys.argv[2], 'w'))" \
+    "$title" "$WORK/$name/shots.json"
+  local first again
+  start=$(now)
+  wine "$ZEPHIC" shoot "$WORK/$name/shots.json" >/dev/null 2>&1 || { echo "the shot list failed"; exit 1; }
+  first=$(( ($(now) - start) / 1000000 ))
+  start=$(now)
+  wine "$ZEPHIC" shoot "$WORK/$name/shots.json" >/dev/null 2>&1 || { echo "the shot list failed"; exit 1; }
+  again=$(( ($(now) - start) / 1000000 ))
+  diff -rq "$WORK/$name/many" "$WORK/$name/list" >/dev/null && same=yes || same=no
+  echo "$name-list $first $again $same" >>"$WORK/shots.txt"
 }
 
 echo "== $SHOTS shots of single controls of each window, and $SHOTS process starts"
@@ -161,6 +177,14 @@ for name, label in (("grid", "1,000 controls"), ("sample", "sample (a dozen kind
     print(f"{label:<22}{separate:>13.2f}{separate * 1000 / shots:>9.1f}{one_run:>11.2f}"
           f"{one_run * 1000 / shots:>9.1f}  {'yes' if same == 'yes' else 'NO'}"
           f"{'' if separate * 1000 / shots < 100 else '  (goal not met)'}")
+print(f"\nThe same {shots} shots as a shot list (goal: an unchanged re-run within 1.5 x the one run)")
+print(f"{'window':<22}{'first run s':>13}{'re-run s':>11}{'x one run':>11}  same files")
+for name, label in (("grid", "1,000 controls"), ("sample", "sample (a dozen kinds)")):
+    first, again, same = int(rows[name + "-list"][0]) / 1000, int(rows[name + "-list"][1]) / 1000, rows[name + "-list"][2]
+    one_run = int(rows[name][1]) / 1000
+    ratio = again / one_run if one_run else 0
+    print(f"{label:<22}{first:>13.2f}{again:>11.2f}{ratio:>11.2f}  {'yes' if same == 'yes' else 'NO'}"
+          f"{'' if ratio <= 1.5 else '  (goal not met)'}")
 start = int(rows["start"][0]) / 1000
 print(f"{'zephic --version':<22}{start:>13.2f}{start * 1000 / shots:>9.1f}   (starting a process under Wine)")
 

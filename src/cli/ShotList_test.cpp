@@ -201,10 +201,12 @@ TEST(ShotList, ProgramsToStartKeepTheirArgumentsAsWritten) {
   EXPECT_EQ(p.args, (std::vector<std::u16string>{u"--lang", u"en", u""}));
   EXPECT_EQ(p.window, u"title~App");
   EXPECT_TRUE(p.close);
-  for (const char* bad : {R"({"version": 1, "start": [{"window": "desktop"}], "shots": []})",
-                          R"({"version": 1, "start": [{"program": "a.exe"}], "shots": []})",
-                          R"({"version": 1, "start": [{"program": "a.exe", "window": "desktop", "args": "x"}], "shots": []})",
-                          R"({"version": 1, "start": [{"program": "a.exe", "window": "desktop", "shell": true}], "shots": []})"}) {
+  for (
+      const char* bad :
+      {R"({"version": 1, "start": [{"window": "desktop"}], "shots": []})",
+       R"({"version": 1, "start": [{"program": "a.exe"}], "shots": []})",
+       R"({"version": 1, "start": [{"program": "a.exe", "window": "desktop", "args": "x"}], "shots": []})",
+       R"({"version": 1, "start": [{"program": "a.exe", "window": "desktop", "shell": true}], "shots": []})"}) {
     SCOPED_TRACE(bad);
     EXPECT_TRUE(ParseShotList(bad, false).refusal);
   }
